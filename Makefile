@@ -1,0 +1,38 @@
+# make demo  : install what is missing, build, play the demo game in a window
+# make test  : install what is missing, build, run every test (also under ASan/UBSan)
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: setup build demo test test-fast test-sanitize bench fuzz clean
+
+setup:
+	@./scripts/setup.sh
+
+build: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+demo: build
+	./$(BUILD)/talemill demo
+
+test-fast: build
+	@./scripts/check_layers.sh
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-sanitize: setup
+	@cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTALEMILL_SANITIZE=ON -DTALEMILL_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+fuzz: setup
+	@./scripts/run_fuzzers.sh
+
+test: test-fast test-sanitize fuzz
+
+bench: build
+	./$(BUILD)/talemill_bench --benchmark_format=json --benchmark_out=$(BUILD)/bench.json
+	python3 bench/check_ratios.py $(BUILD)/bench.json
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-fuzz

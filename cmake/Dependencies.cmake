@@ -1,0 +1,10 @@
+# System libraries, all from Debian packages (scripts/setup.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+find_package(GTest REQUIRED)
+if(TALEMILL_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,38 @@
+#pragma once
+// Calls that cross between subsystems in a direction the folder layering does not allow
+// (a subsystem calling the shell, or two subsystems calling each other). The shell fills these
+// in at start-up; a unit test may leave them empty, and every caller tolerates an empty hook.
+#include <string_view>
+
+namespace talemill {
+
+struct EngineState;
+
+enum class PumpVariant {
+  A,  // sleep 2 ms, then handle one message (command waits)
+  B,  // handle one message, sleep 5 ms only when there was none (text engine)
+  C,  // handle one message, never sleep (effect and drawing loops)
+};
+
+struct EngineHooks {
+  // Shell: one turn of the message pump; returns 1 when a message was handled.
+  int (*pump)(EngineState&, PumpVariant) = nullptr;
+  // Shell: a fatal error's steps before the exit: locate the statement, build the box text,
+  // stop sound, show the box (title and message are Shift-JIS).
+  void (*fatalError)(EngineState&, std::string_view title, std::string_view message) = nullptr;
+  // Shell: the destroy handling (persistent files, sound off, temporary folder removed).
+  void (*destroy)(EngineState&, int exitCode) = nullptr;
+  // Text: a display line at ReadPos (game mode); advances ReadPos past it.
+  void (*displayLine)(EngineState&) = nullptr;
+  // Text: take the text window down before a picture change.
+  void (*eraseTextWindow)(EngineState&) = nullptr;
+  // Graphics: advance sprite animations; called by every wait loop.
+  void (*animationTick)(EngineState&) = nullptr;
+};
+
+// Convenience wrappers that do nothing when the hook is empty.
+int PumpOneMessage(EngineState& st, PumpVariant v);
+void AnimationTick(EngineState& st);
+void EraseTextWindow(EngineState& st);
+
+}  // namespace talemill

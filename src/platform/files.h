@@ -1,0 +1,30 @@
+#pragma once
+// Files. Scripts name files the Windows way (`bg\Title.BMP`); these helpers resolve such a name
+// against a folder case-insensitively, with `\` and `/` both separators.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace talemill::platform {
+
+// Host path of the existing file or folder that `name` denotes inside `dir`, if any. An absolute
+// host path is taken as it is.
+std::optional<std::string> FindFile(const std::string& dir, std::string_view name);
+// Host path for `name` inside `dir`: the existing entry when there is one, else the path with
+// the existing folders resolved and the rest as written (for creating files).
+std::string ResolvePath(const std::string& dir, std::string_view name);
+
+bool ReadWholeFile(const std::string& hostPath, std::string& out);
+// Replaces the file atomically: writes a temporary file beside it, flushes, renames.
+bool WriteFileAtomic(const std::string& hostPath, std::string_view data);
+bool IsRegularFile(const std::string& hostPath);
+std::optional<uint64_t> FileSize(const std::string& hostPath);
+bool RemoveFile(const std::string& hostPath);
+
+// A private folder made with mkdtemp under $TMPDIR (or /tmp); empty on failure.
+std::string MakeTempFolder();
+// Removes the folder and everything in it.
+void RemoveTree(const std::string& hostPath);
+
+}  // namespace talemill::platform

@@ -1,0 +1,133 @@
+#pragma once
+// The platform interface: the only way engine code reaches the clock, input, the window, message
+// boxes and the desktop. Two back ends implement it: the SDL window and the headless twin
+// (virtual clock, timeline input, JSON-lines transcript). Engine code includes this header and
+// the other headers of this folder, never SDL or OS headers.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace talemill {
+struct Surface;
+}
+
+namespace talemill::platform {
+
+// Keys the engine and the timeline know by name.
+enum class Key : uint8_t {
+  None,
+  Return, Escape, Space, Tab, BackSpace, Up, Down, Left, Right, PageUp, PageDown,
+  LCtrl, RCtrl, LShift, RShift, LAlt, RAlt,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Count
+};
+// "Return", "A", "0", "F10" ... ; Key::None for an unknown name.
+Key KeyFromName(std::string_view name);
+const char* KeyName(Key k);
+
+enum class EventType : uint8_t {
+  MouseMove,
+  MouseDown,
+  MouseUp,
+  Wheel,    // `wheel` holds the delta (positive away from the user, 120 per notch)
+  KeyDown,
+  KeyUp,
+  Text,     // `text` holds UTF-8 text input
+  Close,    // the window's close request
+  Timer,    // the 30 ms housekeeping tick
+  Menu,     // a menu-bar command number in `command`
+};
+enum class MouseButton : uint8_t { Left, Right, Middle };
+
+struct Event {
+  EventType type = EventType::MouseMove;
+  int x = 0, y = 0;  // game coordinates
+  MouseButton button = MouseButton::Left;
+  int wheel = 0;
+  Key key = Key::None;
+  int command = 0;
+  std::string text;
+};
+
+enum class BoxButtons : uint8_t { Ok, YesNo, OkCancel };
+enum class BoxIcon : uint8_t { None, Error, Question, Information, Warning };
+enum class BoxAnswer : uint8_t { Ok, Cancel, Yes, No };
+
+struct LocalDateTime {
+  int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  int weekday = 6;  // 0 = Sunday
+};
+
+// One field of a transcript line: the value is written as a JSON string unless `raw` is set
+// (numbers, true/false). Strings are UTF-8.
+struct TranscriptField {
+  std::string key;
+  std::string value;
+  bool raw = false;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  virtual bool IsHeadless() const = 0;
+
+  // Milliseconds since the back end started; the virtual clock in headless runs.
+  virtual uint64_t NowMs() = 0;
+  virtual void SleepMs(int ms) = 0;
+  // The next pending event, if any. Headless: a poll that finds nothing advances the clock 1 ms.
+  virtual bool PollEvent(Event& out) = 0;
+  // Whether a key is held now (Ctrl for skipping, and so on).
+  virtual bool KeyHeld(Key k) = 0;
+
+  // The window shows this surface (24-bit, bottom-up). The back end keeps the pointer for
+  // repaints, `snap` and the exit frame; pass nullptr before the surface goes away.
+  virtual void SetScreenSurface(const Surface* screen) = 0;
+  // Copies the screen surface's rectangle to the window (the whole surface when w or h is 0).
+  virtual void Present(int x = 0, int y = 0, int w = 0, int h = 0) = 0;
+  virtual void SetScreenSize(int width, int height) = 0;  // client size; the window is re-centred
+  virtual void ShowWindow() = 0;
+  virtual void SetTitle(std::string_view titleSjis) = 0;
+
+  // A modal box; title and text are Shift-JIS. Headless: logged and answered from the timeline.
+  virtual BoxAnswer MessageBox(std::string_view titleSjis, std::string_view textSjis, BoxButtons buttons,
+                               BoxIcon icon) = 0;
+
+  // The local date and time (headless: --date).
+  virtual LocalDateTime Now() = 0;
+  // Seed for the engine's random generator (headless: --seed; window: the millisecond clock).
+  virtual uint32_t RandomSeed() = 0;
+
+  // One transcript line {"t":…,"kind":kind,…}. The window back end writes nothing.
+  virtual void Transcript(std::string_view kind, const std::vector<TranscriptField>& fields) = 0;
+
+  // Called once when the run ends, whatever the reason: writes exit.png (headless, with
+  // --frames) and the closing {"kind":"exit","code":N} line.
+  virtual void Finish(int exitCode) = 0;
+};
+
+// Command-line settings shared by both back ends.
+struct Options {
+  bool headless = false;
+  std::string gameDir = ".";
+  std::string timelineFile;
+  std::string transcriptFile;  // empty: stderr
+  std::string framesDir;
+  uint64_t maxMs = 600000;
+  uint32_t seed = 0;
+  std::string date = "2000-01-01 00:00:00";
+  int scale = 1;
+};
+
+// Parses argv. On a bad command line returns false with a message in `error`.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+
+std::unique_ptr<Platform> CreateHeadless(const Options& opts, std::string& error);
+std::unique_ptr<Platform> CreateWindowed(const Options& opts, std::string& error);
+
+}  // namespace talemill::platform

@@ -1,0 +1,13 @@
+#include "plugin/commands.h"
+
+namespace talemill {
+
+namespace {
+const CommandDef kCommands[] = {
+    {"", nullptr},  // placeholder: no commands yet
+};
+}  // namespace
+
+CommandSpan PluginCommands() { return CommandSpan(kCommands, 0); }
+
+}  // namespace talemill

@@ -1,0 +1,27 @@
+#pragma once
+// Commands are found through tables from name to handler. Each subsystem offers its table
+// through a function in its own `commands.h`; the shell registers them all at start-up.
+#include <cstddef>
+#include <span>
+
+namespace talemill {
+
+struct EngineState;
+struct CommandDef;
+
+// A handler reads its own arguments from ReadPos and leaves ReadPos after them.
+using CommandHandler = void (*)(EngineState& st, const CommandDef& cmd);
+
+struct CommandDef {
+  const char* name;        // lower case, as the script writes it
+  CommandHandler handler;
+  bool defineOnly = false; // accepted only in the *define block
+  int arg = 0;             // free for handlers shared by several names
+};
+
+using CommandSpan = std::span<const CommandDef>;
+
+// Adds every entry of `table` to the dispatcher. A later table may not reuse a name.
+void RegisterCommands(EngineState& st, CommandSpan table);
+
+}  // namespace talemill

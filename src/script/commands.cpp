@@ -1,0 +1,13 @@
+#include "script/commands.h"
+
+namespace talemill {
+
+namespace {
+const CommandDef kCommands[] = {
+    {"", nullptr},  // placeholder: no commands yet
+};
+}  // namespace
+
+CommandSpan ScriptCommands() { return CommandSpan(kCommands, 0); }
+
+}  // namespace talemill

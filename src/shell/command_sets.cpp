@@ -1,0 +1,23 @@
+#include "shell/command_sets.h"
+
+#include "archive/commands.h"
+#include "graphics/commands.h"
+#include "input/commands.h"
+#include "plugin/commands.h"
+#include "script/commands.h"
+#include "shell/commands.h"
+#include "sound/commands.h"
+#include "system/commands.h"
+#include "text/commands.h"
+
+namespace talemill {
+
+void RegisterAllCommands(EngineState& st) {
+  for (CommandSpan table : {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(),
+                            ArchiveCommands(), SoundCommands(), InputCommands(), SystemCommands(),
+                            PluginCommands()}) {
+    RegisterCommands(st, table);
+  }
+}
+
+}  // namespace talemill

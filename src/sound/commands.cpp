@@ -1,0 +1,13 @@
+#include "sound/commands.h"
+
+namespace talemill {
+
+namespace {
+const CommandDef kCommands[] = {
+    {"", nullptr},  // placeholder: no commands yet
+};
+}  // namespace
+
+CommandSpan SoundCommands() { return CommandSpan(kCommands, 0); }
+
+}  // namespace talemill

@@ -1,0 +1,13 @@
+#include "system/commands.h"
+
+namespace talemill {
+
+namespace {
+const CommandDef kCommands[] = {
+    {"", nullptr},  // placeholder: no commands yet
+};
+}  // namespace
+
+CommandSpan SystemCommands() { return CommandSpan(kCommands, 0); }
+
+}  // namespace talemill
