@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Checks the speed goals on one Google Benchmark JSON run.
+
+Each goal compares a measure with its baseline from the same run (ratios are stable on shared
+machines where absolute times are not), or, where no baseline fits, with an absolute limit.
+Goals whose measures are missing from the run are reported and skipped.
+"""
+import json
+import sys
+
+# (measure, baseline or None, limit, what is compared)
+#   "time":       measure time / baseline time <= limit
+#   "throughput": measure bytes_per_second / baseline bytes_per_second >= limit
+#   "ns":         measure time in ns <= limit (absolute)
+#   "ms":         measure time in ms <= limit (absolute)
+GOALS = [
+]
+
+
+def load(path):
+    with open(path) as f:
+        data = json.load(f)
+    runs = {}
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "mean":
+            continue
+        name = b.get("run_name", b["name"]).split("/")[0]
+        runs[name] = b
+    return runs
+
+
+def to_ns(b):
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+    return b["real_time"] * scale
+
+
+def main():
+    runs = load(sys.argv[1])
+    failed = 0
+    for measure, baseline, limit, kind in GOALS:
+        if measure not in runs or (baseline and baseline not in runs):
+            print(f"skip  {measure}: not in this run")
+            continue
+        m = runs[measure]
+        if kind == "time":
+            value = to_ns(m) / to_ns(runs[baseline])
+            ok = value <= limit
+            text = f"{value:.2f}x {baseline} (at most {limit}x)"
+        elif kind == "throughput":
+            value = m["bytes_per_second"] / runs[baseline]["bytes_per_second"]
+            ok = value >= limit
+            text = f"{value:.2f}x the throughput of {baseline} (at least {limit}x)"
+        elif kind == "ns":
+            value = to_ns(m)
+            ok = value <= limit
+            text = f"{value:.1f} ns (at most {limit} ns)"
+        else:
+            value = to_ns(m) / 1e6
+            ok = value <= limit
+            text = f"{value:.2f} ms (at most {limit} ms)"
+        print(f"{'ok   ' if ok else 'FAIL '} {measure}: {text}")
+        failed += not ok
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
