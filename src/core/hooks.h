@@ -2,6 +2,7 @@
 // Calls that cross between subsystems in a direction the folder layering does not allow
 // (a subsystem calling the shell, or two subsystems calling each other). The shell fills these
 // in at start-up; a unit test may leave them empty, and every caller tolerates an empty hook.
+#include <string>
 #include <string_view>
 
 namespace talemill {
@@ -28,6 +29,10 @@ struct EngineHooks {
   void (*eraseTextWindow)(EngineState&) = nullptr;
   // Graphics: advance sprite animations; called by every wait loop.
   void (*animationTick)(EngineState&) = nullptr;
+  // Plug-ins: have the archive plug-in `dll` take `name` out of the archive file `archive`
+  // (host path) and write it to `outPath` (host path); true on success.
+  bool (*archivePluginExtract)(EngineState&, std::string_view dll, std::string_view archive, std::string_view name,
+                               const std::string& outPath) = nullptr;
 };
 
 // Convenience wrappers that do nothing when the hook is empty.
