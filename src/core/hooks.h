@@ -2,6 +2,7 @@
 // Calls that cross between subsystems in a direction the folder layering does not allow
 // (a subsystem calling the shell, or two subsystems calling each other). The shell fills these
 // in at start-up; a unit test may leave them empty, and every caller tolerates an empty hook.
+#include <string>
 #include <string_view>
 
 namespace talemill {
@@ -46,6 +47,10 @@ struct EngineHooks {
   void (*finalizeLayerPlugins)(EngineState&) = nullptr;
   // Shell: what `game` does after ending the define block (menu bar, fonts, layer plug-ins).
   void (*defineBlockEnded)(EngineState&) = nullptr;
+  // Plug-ins: have the archive plug-in `dll` take `name` out of the archive file `archive`
+  // (host path) and write it to `outPath` (host path); true on success.
+  bool (*archivePluginExtract)(EngineState&, std::string_view dll, std::string_view archive, std::string_view name,
+                               const std::string& outPath) = nullptr;
 };
 
 // Convenience wrappers that do nothing when the hook is empty.

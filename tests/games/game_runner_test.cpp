@@ -1,3 +1,213 @@
-// Placeholder: the end-to-end runner arrives with the headless back end.
+// Plays every case folder under tests/games headless and compares what the run left behind
+// with the case's expected transcript, frames and files. Each case is played twice: the two
+// runs must agree byte for byte (the headless back end is deterministic).
+//
+// TALEMILL_UPDATE_GOLDEN=1 rewrites the expected files from the first run, for review.
 #include <gtest/gtest.h>
-TEST(GameCases, RunnerPresent) { SUCCEED(); }
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace talemill::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kCasesDir = fs::path(TALEMILL_SOURCE_DIR) / "tests" / "games";
+
+std::vector<std::string> CaseNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(kCasesDir)) {
+    if (entry.is_directory() && fs::is_directory(entry.path() / "game")) names.push_back(entry.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Runs the engine with `args`; returns its exit status, or -1 when it had to be killed.
+int RunEngine(const std::vector<std::string>& args, const fs::path& logFile) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  // At most 120 s of real time: a run that hangs is killed, never waited for.
+  int status = 0;
+  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; ++waited) {
+    if (waited > 120 * 200) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    usleep(5000);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct RunOutput {
+  fs::path dir;
+  fs::path game;
+  fs::path frames;
+  fs::path transcript;
+  int status = -1;
+};
+
+RunOutput PlayCase(const std::string& name, const std::string& runName) {
+  const fs::path source = kCasesDir / name;
+  RunOutput out;
+  out.dir = fs::path(MakeTestDir("games/" + name + "/" + runName));
+  out.game = out.dir / "game";
+  out.frames = out.dir / "frames";
+  out.transcript = out.dir / "transcript.jsonl";
+  fs::copy(source / "game", out.game, fs::copy_options::recursive);
+  fs::create_directories(out.frames);
+
+  std::vector<std::string> args = {TALEMILL_BINARY, "--headless", "--transcript", out.transcript.string(), "--frames",
+                                   out.frames.string()};
+  if (fs::exists(source / "timeline.txt")) {
+    args.push_back("--timeline");
+    args.push_back((source / "timeline.txt").string());
+  }
+  if (fs::exists(source / "args.txt")) {
+    for (const std::string& w : SplitWords(ReadFile((source / "args.txt").string()))) args.push_back(w);
+  }
+  args.push_back(out.game.string());
+  out.status = RunEngine(args, out.dir / "engine.log");
+  return out;
+}
+
+// Pixel comparison; on a difference writes a picture with the differing pixels in red.
+void ComparePng(const fs::path& expected, const fs::path& actual, const fs::path& diffFile) {
+  RgbImage want, got;
+  ASSERT_TRUE(ReadPng(expected.string(), want)) << expected;
+  ASSERT_TRUE(ReadPng(actual.string(), got)) << "the run wrote no frame " << actual.filename();
+  ASSERT_EQ(want.width, got.width) << actual.filename();
+  ASSERT_EQ(want.height, got.height) << actual.filename();
+  RgbImage diff = got;
+  int differing = 0, firstX = -1, firstY = -1;
+  for (int i = 0; i < want.width * want.height; ++i) {
+    const uint8_t* a = &want.rgb[static_cast<size_t>(i) * 3];
+    const uint8_t* b = &got.rgb[static_cast<size_t>(i) * 3];
+    uint8_t* d = &diff.rgb[static_cast<size_t>(i) * 3];
+    if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+      if (differing++ == 0) firstX = i % want.width, firstY = i / want.width;
+      d[0] = 255, d[1] = 0, d[2] = 0;
+    } else {
+      d[0] = d[1] = d[2] = static_cast<uint8_t>((b[0] + b[1] + b[2]) / 12);
+    }
+  }
+  if (differing) {
+    WritePng(diffFile.string(), diff);
+    ADD_FAILURE() << actual.filename() << ": " << differing << " pixels differ, first at (" << firstX << ","
+                  << firstY << "); diff picture: " << diffFile;
+  }
+}
+
+bool UpdateGolden() {
+  const char* v = std::getenv("TALEMILL_UPDATE_GOLDEN");
+  return v && *v && std::string(v) != "0";
+}
+
+void WriteGolden(const std::string& name, const RunOutput& run) {
+  const fs::path expected = kCasesDir / name / "expected";
+  fs::create_directories(expected);
+  fs::copy_file(run.transcript, expected / "transcript.jsonl", fs::copy_options::overwrite_existing);
+  if (fs::is_directory(expected / "frames")) {
+    for (const auto& f : fs::directory_iterator(run.frames)) {
+      fs::copy_file(f.path(), expected / "frames" / f.path().filename(), fs::copy_options::overwrite_existing);
+    }
+  }
+  if (fs::is_directory(expected / "files")) {
+    for (const auto& f : fs::directory_iterator(expected / "files")) {
+      const fs::path produced = run.game / f.path().filename();
+      if (fs::exists(produced)) fs::copy_file(produced, f.path(), fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
+class GameCase : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(GameCase, PlaysAsExpected) {
+  const std::string name = GetParam();
+  const fs::path expected = kCasesDir / name / "expected";
+  RunOutput first = PlayCase(name, "run1");
+  ASSERT_NE(first.status, -1) << "the engine was killed or crashed; log: " << first.dir / "engine.log";
+  ASSERT_TRUE(fs::exists(first.transcript)) << "no transcript; log: " << first.dir / "engine.log";
+  if (UpdateGolden()) {
+    WriteGolden(name, first);
+    GTEST_SKIP() << "expected files rewritten";
+  }
+
+  // Transcript, line by line.
+  ASSERT_TRUE(fs::exists(expected / "transcript.jsonl")) << "case has no expected/transcript.jsonl";
+  const auto want = Lines(ReadFile((expected / "transcript.jsonl").string()));
+  const auto got = Lines(ReadFile(first.transcript.string()));
+  for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+    EXPECT_EQ(i < want.size() ? want[i] : "<none>", i < got.size() ? got[i] : "<none>") << "transcript line " << i + 1;
+  }
+
+  if (fs::is_directory(expected / "frames")) {
+    for (const auto& f : fs::directory_iterator(expected / "frames")) {
+      ComparePng(f.path(), first.frames / f.path().filename(),
+                 first.dir / (f.path().stem().string() + ".diff.png"));
+    }
+  }
+  if (fs::is_directory(expected / "files")) {
+    for (const auto& f : fs::directory_iterator(expected / "files")) {
+      const fs::path produced = first.game / f.path().filename();
+      ASSERT_TRUE(fs::exists(produced)) << "the run left no " << f.path().filename();
+      EXPECT_EQ(ReadFile(f.path().string()), ReadFile(produced.string())) << f.path().filename();
+    }
+  }
+
+  // The same folder and timeline give the same transcript and frames again.
+  RunOutput second = PlayCase(name, "run2");
+  EXPECT_EQ(first.status, second.status);
+  EXPECT_EQ(ReadFile(first.transcript.string()), ReadFile(second.transcript.string())) << "second run differs";
+  for (const auto& f : fs::directory_iterator(first.frames)) {
+    EXPECT_EQ(ReadFile(f.path().string()), ReadFile((second.frames / f.path().filename()).string()))
+        << "frame " << f.path().filename() << " differs between two runs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GameCase, ::testing::ValuesIn(CaseNames()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           std::string n = param.param;
+                           for (char& c : n) {
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return n;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GameCase);
+
+}  // namespace
+}  // namespace talemill::test
