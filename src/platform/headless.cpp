@@ -140,8 +140,6 @@ class HeadlessPlatform final : public Platform {
     Transcript("exit", {{"code", std::to_string(exitCode), true}});
   }
 
-  void PostEvent(const Event& ev) override { posted_.push_back(ev); }
-
   void SetTimerEnabled(bool on) override {
     if (on && !timerOn_) nextTimer_ = now_ + kTimerPeriodMs;
     timerOn_ = on && shown_;
@@ -151,10 +149,9 @@ class HeadlessPlatform final : public Platform {
 
  private:
   bool TakeQueued(Event& out) {
-    std::deque<Event>& q = !posted_.empty() ? posted_ : due_;
-    if (q.empty()) return false;
-    out = std::move(q.front());
-    q.pop_front();
+    if (due_.empty()) return false;
+    out = std::move(due_.front());
+    due_.pop_front();
     if (out.type == EventType::KeyDown) held_[static_cast<size_t>(out.key)] = true;
     if (out.type == EventType::KeyUp) held_[static_cast<size_t>(out.key)] = false;
     return true;
@@ -234,7 +231,6 @@ class HeadlessPlatform final : public Platform {
   std::vector<TimelineEntry> timeline_;
   size_t next_ = 0;
   std::deque<Event> due_;     // events of timeline lines that fell due, in order
-  std::deque<Event> posted_;  // events the engine posted to itself
   std::deque<BoxAnswer> answers_;
   FILE* transcript_ = nullptr;
   bool ownsTranscript_ = false;

@@ -86,11 +86,6 @@ class SdlPlatform final : public Platform {
   }
 
   bool PollEvent(Event& out) override {
-    if (!posted_.empty()) {
-      out = std::move(posted_.front());
-      posted_.pop_front();
-      return true;
-    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (LayersTake(e)) continue;
@@ -198,8 +193,6 @@ class SdlPlatform final : public Platform {
   void Finish(int) override {
     if (win_.window) SDL_HideWindow(win_.window);
   }
-
-  void PostEvent(const Event& ev) override { posted_.push_back(ev); }
 
   void SetTimerEnabled(bool on) override {
     if (on && !timerOn_) nextTimer_ = SDL_GetTicks64() + kTimerPeriodMs;
@@ -326,7 +319,6 @@ class SdlPlatform final : public Platform {
   SdlWindow win_;
   std::vector<std::unique_ptr<SdlWindowLayer>> layers_;
   const Surface* screen_ = nullptr;
-  std::deque<Event> posted_;
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};
   bool shown_ = false;  // the timer runs only once the window is shown
   bool timerOn_ = false;

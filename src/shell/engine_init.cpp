@@ -10,6 +10,7 @@
 #include "script/load_script.h"
 #include "script/variables.h"
 #include "shell/command_sets.h"
+#include "shell/menu.h"
 #include "shell/shell.h"
 
 namespace talemill {
@@ -38,7 +39,7 @@ void ReadConfig(EngineState& st) {
 }
 
 // Second stage, steps 1 to 15: defaults, the script, the surfaces, the variables, the define block.
-void StartEngine(EngineState& st) {
+void StartEngine(EngineState& st, bool restart) {
   platform::Platform& p = *st.platform;
   // 1. No restart pending; the CSV file name is forgotten (data commands).
   st.shell.RestartRequested = false;
@@ -55,14 +56,19 @@ void StartEngine(EngineState& st) {
   // 6. Standing-picture positions; 7. the off-screen surfaces (graphics).
   // 8. Local variables cleared; globals from gloval.sav (persistent files).
   ResetLocalVariables(st);
-  // 9. Fifth surface, text coverage mask, plug-in lists, effect table, alias tables.
-  // 10. The menu bar's font item; on a restart the menu bar comes back (menu bar).
-  // 11. The label table, then the define block.
+  // 9. Fifth surface, text coverage mask, plug-in lists, effect table; what the define block
+  //    declares (aliases, arrays, limits, user commands) is forgotten.
+  PrepareScriptStart(st);
+  // 10. On a restart the menu bar comes back on the window.
+  if (restart) RestoreMenuOnRestart(st);
+  // 11. The label table, then the define block (from *define up to `game`).
   BuildLabelTable(st);
-  GotoLabel(st, "define");
   ExecuteScript(st, ExecMode::Define);
-  // 12. Installed fonts into the font menu; 13. file and label logs; 14. scroll cursors;
-  // 15. environment settings (window mode, font).
+  // 12. The installed fonts go into the font menu and its "デフォルト" item is ticked.
+  AddInstalledFontsToMenu(st);
+  PublishMenu(st);
+  // 13. File and label logs (persistent files); 14. scroll cursors (choices);
+  // 15. environment settings: window mode and font (persistent files).
 }
 
 }  // namespace
@@ -80,8 +86,8 @@ void EngineInit(EngineState& st) {
   ReadStartupFiles(st);
   RegisterAllCommands(st);
 
-  for (;;) {
-    StartEngine(st);
+  for (bool restart = false;; restart = true) {
+    StartEngine(st, restart);
     // 16. The window appears; half a second later the 30 ms timer starts.
     p.ShowWindow();
     p.Present();

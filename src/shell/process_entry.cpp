@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
+#include "shell/menu.h"
 #include "shell/shell.h"
 
 namespace talemill {
@@ -25,6 +26,7 @@ void InstallShellHooks(EngineState& st) {
   st.hooks.pump = PumpMessage;
   st.hooks.fatalError = ShowFatalError;
   st.hooks.destroy = DestroyHandling;
+  st.hooks.softReset = SoftReset;
   st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 
@@ -57,8 +59,11 @@ void RunProcess(EngineState& st, const platform::Options& opts) {
   // 5. A private temporary folder, removed again at exit.
   st.TempFolder = platform::MakeTempFolder();
   if (st.TempFolder.empty()) std::fprintf(stderr, "talemill: warning: cannot make a temporary folder\n");
-  // 6. The window exists (hidden) since the back end was made; its client area is the screen.
+  // 6. The window exists (hidden) since the back end was made; its client area is the screen
+  //    and it carries the resource menu.
   p.SetScreenSize(st.ScreenWidth, st.ScreenHeight);
+  BuildResourceMenu(st.shell.menu);
+  PublishMenu(st);
   EngineInit(st);
 }
 

@@ -2,6 +2,8 @@
 // The shell's record of EngineState: start-up, shutdown and the window's own flags.
 #include <string>
 
+#include "shell/menu_state.h"
+
 namespace talemill {
 
 struct ShellState {
@@ -15,6 +17,7 @@ struct ShellState {
   bool DebugEditEnabled = false;      // trace.580 present
   std::string gameDir;                // host path of the game folder (its real path)
   int instanceLockFd = -1;            // the per-folder single-instance lock, -1 when not held
+  MenuState menu;                     // the menu bar and the window mode
 };
 
 }  // namespace talemill

@@ -8,6 +8,7 @@
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
+#include "shell/menu_links.h"
 #include "shell/shell.h"
 
 namespace talemill {
@@ -18,6 +19,14 @@ using platform::Event;
 using platform::EventType;
 using platform::Key;
 using platform::MouseButton;
+
+// Turns skip and auto mode off; true when one of them was on.
+bool StopSkipAndAuto(EngineState& st) {
+  if (!SkipOrAutoOn(st)) return false;
+  SetSkipMode(st, false);
+  SetAutoMode(st, false);
+  return true;
+}
 
 void StorePosition(InputState& in, const Event& ev) {
   in.lastInputValue = ev.x;
@@ -32,7 +41,8 @@ void OnMouseMove(EngineState& st, const Event& ev) {
   st.input.mouseX = ev.x;
   st.input.mouseY = ev.y;
   st.input.lastInputValue = ev.x;
-  // Full screen: the menu bar shows while the mouse is in the top 20 pixels (menu bar code).
+  // Full screen: the menu bar shows while the mouse is in the top 20 pixels.
+  if (!st.shell.menu.removed) MenuOnMouseMove(st, ev.y);
 }
 
 void OnMouseDown(EngineState& st, const Event& ev) {
@@ -45,13 +55,14 @@ void OnMouseUp(EngineState& st, const Event& ev) {
   if (ev.button == MouseButton::Middle) return;
   if (ev.button == MouseButton::Left) {
     st.input.lastMessage = LastMessage::LeftUp;
-    // While skip or auto mode is on, a click only turns them off (click waits, once they exist).
+    // While skip or auto mode is on, a click only turns them off.
+    if (StopSkipAndAuto(st)) return;
     st.input.leftClick = true;
     // Here: stop a voice started by the `v` shortcut; store 1 into an armed lr_trap_value.
     StorePosition(st.input, ev);
   } else {
     st.input.lastMessage = LastMessage::RightUp;
-    // While skip or auto mode is on, a right click only turns them off.
+    if (StopSkipAndAuto(st)) return;
     st.input.rightClick = true;
     // Here: store -1 into an armed lr_trap_value.
   }
@@ -67,8 +78,8 @@ void OnWheel(EngineState& st, const Event& ev) {
 void OnCharacter(EngineState& st, int code) {
   st.input.lastMessage = LastMessage::Char;
   st.input.lastInputValue = code;
-  // Skip mode goes off here (click waits, once they exist).
-  if (code == 'n') PostMenuCommand(st, 40006);  // skip to the next choice
+  SetSkipMode(st, false);
+  if (code == 'n') PostMenuCommand(st, kCmdSkip);  // skip to the next choice
   // 'd' opens the debug window for plain-text scripts (debugging aids, once they exist).
 }
 
@@ -81,9 +92,10 @@ void OnKeyDown(EngineState& st, const Event& ev) {
   }
 }
 
-void OnKeyUp(EngineState& st, const Event&) {
+void OnKeyUp(EngineState& st, const Event& ev) {
   st.input.lastMessage = LastMessage::KeyUp;
-  // Alt in full screen brings back a hidden menu bar (menu bar code).
+  // Releasing Alt in full screen brings back a hidden menu bar.
+  if ((ev.key == Key::LAlt || ev.key == Key::RAlt) && !st.shell.menu.removed) MenuOnAltReleased(st);
 }
 
 void OnText(EngineState& st, const Event& ev) {
