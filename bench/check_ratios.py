@@ -14,6 +14,8 @@ import sys
 #   "ns":         measure time in ns <= limit (absolute)
 #   "ms":         measure time in ms <= limit (absolute)
 GOALS = [
+    ("BM_LabelTable", "BM_ScanNewlines", 5.0, "time"),
+    ("BM_ReadNumber", None, 50, "ns"),
 ]
 
 
