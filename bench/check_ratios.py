@@ -16,6 +16,8 @@ import sys
 GOALS = [
     ("BM_LabelTable", "BM_ScanNewlines", 5.0, "time"),
     ("BM_ReadNumber", None, 50, "ns"),
+    ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),
+    ("BM_GlyphCached", "BM_GlyphUncached", 0.05, "time"),
 ]
 
 
