@@ -16,6 +16,9 @@ import sys
 GOALS = [
     ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),
     ("BM_GlyphCached", "BM_GlyphUncached", 0.05, "time"),
+    ("BM_LzssDecode", "BM_ZlibInflate", 1.3, "throughput"),
+    ("BM_SpbDecode", "BM_ZlibInflateSpbSize", 1.0, "time"),
+    ("BM_ArchiveLookup", "BM_UnorderedMapLookup", 1.5, "time"),
 ]
 
 
