@@ -13,16 +13,17 @@ fail() {
   [ -f "$out/engine.log" ] && sed 's/^/[engine] /' "$out/engine.log" | tail -20
   exit 1
 }
-for tool in Xvfb xdotool xdpyinfo convert import; do
+for tool in Xvfb openbox xdotool xdpyinfo xprop convert import; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
 done
 
 rm -rf "$out"
 mkdir -p "$out"
 
-xvfb_pid="" engine_pid=""
+xvfb_pid="" wm_pid="" engine_pid=""
 cleanup() {
   [ -n "$engine_pid" ] && kill -9 "$engine_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
 }
@@ -45,7 +46,28 @@ xvfb_pid=$!
 wait_for 10 test -s "$out/display" || fail "Xvfb did not start"
 export DISPLAY=":$(head -1 "$out/display")"
 wait_for 10 xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
-log "Xvfb on $DISPLAY"
+# A window manager, as on a desktop: full screen is a request to it.
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+wm_pid=$!
+wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
+log "Xvfb and openbox on $DISPLAY"
+
+# window_id TITLE: the id of a window with exactly that title (xdotool's name search does not
+# match non-ASCII titles), empty when there is none.
+window_id() { xwininfo -root -tree | grep -F "\"$1\": (" | awk '{print $1}' | head -1; }
+
+no_window() { [ -z "$(window_id "$1")" ]; }
+
+# find_window TITLE SECONDS: waits for the window and prints its id.
+find_window() {
+  local id="" tries=$(( $2 * 10 ))
+  for ((i = 0; i < tries; i++)); do
+    id=$(window_id "$1")
+    [ -n "$id" ] && { printf '%d\n' "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
 
 # start_engine NAME ARGS...: plays a fresh copy of the game; sets engine_pid and wid.
 start_engine() {
@@ -53,14 +75,11 @@ start_engine() {
   shift
   rm -rf "$out/$name"
   cp -r "$game_src" "$out/$name"
-  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$engine" "$@" "$out/$name" >"$out/engine.log" 2>&1 &
+  # Leaks inside the X11, fontconfig and driver libraries are not ours to report here.
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    "$engine" "$@" "$out/$name" >"$out/engine.log" 2>&1 &
   engine_pid=$!
-  wid=""
-  for ((i = 0; i < 200 && -z "$wid"; i++)); do
-    wid=$(xdotool search --onlyvisible --name '^Talemill window test$' 2>/dev/null | head -1)
-    [ -z "$wid" ] && sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no visible engine window"
+  wid=$(find_window 'Talemill window test' 20) || fail "no engine window"
 }
 
 geometry() {  # prints "W H" of the window
@@ -79,17 +98,12 @@ expect_dark() { read -r r g b <<<"$(pixel "$1" "$2" "$3")"; [ "$r" -lt 40 ] && [
 # Escape = No).
 close_window() {
   "$closer" "$wid" || fail "cannot send the close request"
-  local box=""
-  for ((i = 0; i < 100 && -z "$box"; i++)); do
-    box=$(xdotool search --onlyvisible --name '^終了確認$' 2>/dev/null | head -1)
-    [ -z "$box" ] && sleep 0.1
-  done
-  [ -n "$box" ] || fail "no close question"
+  local box
+  box=$(find_window '終了確認' 10) || fail "no close question"
   sleep 0.3
   xdotool windowfocus "$box" 2>/dev/null
-  xdotool key --window "$box" "$1"
   xdotool key "$1"
-  wait_for 10 bash -c "! xdotool search --onlyvisible --name '^終了確認$'" || fail "the question box stayed open"
+  wait_for 10 no_window '終了確認' || fail "the question box stayed open"
 }
 
 engine_exited() { ! kill -0 "$engine_pid" 2>/dev/null; }
@@ -100,7 +114,7 @@ wait_for 10 bash -c "[ \"\$(xdotool getwindowgeometry --shell $wid | grep -c 'WI
   fail "window is $(geometry), not 640 wide"
 read -r width height <<<"$(geometry)"
 bar=$((height - 480))
-[ "$bar" -ge 12 ] && [ "$bar" -le 40 ] || fail "window is ${width}x${height}: no menu bar above 640x480"
+[ "$bar" -ge 12 ] && [ "$bar" -le 30 ] || fail "window is ${width}x${height}: no menu bar above 640x480"
 log "window ${width}x${height}, menu bar $bar px"
 sleep 0.5
 import -window "$wid" "$out/window.png" || fail "no screenshot"
@@ -111,7 +125,7 @@ expect_dark "$out/window.png" 320 $((bar + 240)) || fail "the game area is not t
 xdotool mousemove --window "$wid" 18 $((bar / 2)) click 1
 sleep 0.5
 import -window "$wid" "$out/menu_open.png"
-xdotool mousemove --window "$wid" 40 $((bar + bar / 2 + 2)) click 1
+xdotool mousemove --window "$wid" 40 $((bar + bar / 2 + 4)) click 1
 wait_for 10 has_geometry 1280 1024 || fail "the menu's full screen left the window at $(geometry)"
 log "full screen: $(geometry)"
 sleep 0.5
@@ -138,7 +152,8 @@ engine_pid=""
 
 # --- 5. Scaled x2 for today's displays. ---
 start_engine scale2 --scale 2
-wait_for 10 has_geometry 1280 $((960 + bar)) || fail "--scale 2 gave $(geometry)"
+# The bar's captions grow with the window: 16-pixel text instead of 12.
+wait_for 10 has_geometry 1280 $((960 + bar + 4)) || fail "--scale 2 gave $(geometry)"
 log "scale 2: $(geometry)"
 close_window Return
 wait_for 15 engine_exited || fail "the scaled engine did not end"
