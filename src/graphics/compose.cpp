@@ -201,7 +201,7 @@ void Compose(EngineState& st, const Rect* rect) {
   }
 }
 
-void AnimationTick(EngineState& st) {
+void AdvanceAnimations(EngineState& st) {
   GraphicsState& g = st.graphics;
   if (!st.platform || !g.surfacesReady) return;
   const int64_t now = static_cast<int64_t>(st.platform->NowMs());
@@ -243,7 +243,7 @@ void InitGraphics(EngineState& st) {
   GraphicsState& g = st.graphics;
   for (Sprite* s : {&g.composition, &g.screen, &g.work, &g.background}) CreateBlank(*s, st.ScreenWidth, st.ScreenHeight);
   g.surfacesReady = true;
-  st.hooks.animationTick = AnimationTick;
+  st.hooks.animationTick = AdvanceAnimations;
   if (st.platform) st.platform->SetScreenSurface(&g.screen.surface);
 }
 

@@ -17,8 +17,9 @@ Rect WholeScreen(const EngineState& st);
 // Rebuilds the composition surface inside `r` (inclusive; nullptr = the whole screen).
 void Compose(EngineState& st, const Rect* r);
 
-// Advances animated cells; shows what changed at once. Called by every wait loop.
-void AnimationTick(EngineState& st);
+// Advances animated cells and shows what changed at once. Installed as the animation-tick
+// hook, which every wait loop calls through AnimationTick (core/hooks.h).
+void AdvanceAnimations(EngineState& st);
 
 // Start-up: the four screen-sized surfaces, the screen handed to the platform, the hooks.
 void InitGraphics(EngineState& st);

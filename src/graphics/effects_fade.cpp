@@ -35,15 +35,15 @@ void FinishStep(EngineState& st, int64_t start, int64_t stepMs) {
 
 namespace {
 
-// The level's next value: a slow frame moves further, a fast one sleeps for its share.
-int NextLevel(EngineState& st, int64_t frameStart, int duration, int span, int level) {
-  const int64_t elapsed = EffectNow(st) - frameStart;
-  int64_t step = elapsed * span / duration;
-  if (step == 0) {
-    EffectSleep(st, duration / span - elapsed);
-    step = 1;
-  }
-  return static_cast<int>(std::min<int64_t>(level + step, 1 << 20));
+// Levels run from 1 to `span` over the duration, measured from the effect's start: a slow
+// frame moves the level further, a fast one sleeps until the next level is due.
+int NextLevel(EngineState& st, int64_t effectStart, int duration, int span, int level) {
+  const int64_t elapsed = EffectNow(st) - effectStart;
+  const int64_t due = 1 + elapsed * span / duration;
+  if (due > level) return static_cast<int>(std::min<int64_t>(due, span + 1));
+  const int64_t nextAt = (static_cast<int64_t>(level) * duration + span - 1) / span;
+  EffectSleep(st, nextAt - elapsed);
+  return level + 1;
 }
 
 // Every other byte of each row of the rectangle, starting with byte `parity`.
@@ -93,8 +93,8 @@ void CrossFade(EffectRun& e) {
   if (e.duration <= 0) return;
   CopyRect(g.screen.surface, g.work.surface, e.r);
   int level = 1;
+  const int64_t start = EffectNow(st);
   for (int frame = 0;; ++frame) {
-    const int64_t start = EffectNow(st);
     FadeFrame(g.composition.surface, g.work.surface, g.screen.surface, e.r, frame % 2 == 0 ? 1 : 0,
               static_cast<unsigned>(level));
     PresentRect(st, &e.r);
@@ -111,9 +111,8 @@ void MaskWipe(EffectRun& e) {
   if (e.duration <= 0) return;
   TileMask(e);
   Surface& work = g.work.surface;
-  const int64_t unit = std::max(e.duration / 256, 1);
+  const int64_t start = EffectNow(st);
   for (int t = 1; t < 255;) {
-    const int64_t start = EffectNow(st);
     for (int y = e.r.top; y <= e.r.bottom; ++y) {
       uint8_t* m = work.Row(y);
       const uint8_t* n = g.composition.surface.Row(y);
@@ -126,12 +125,7 @@ void MaskWipe(EffectRun& e) {
     }
     PresentRect(st, &e.r);
     EffectPump(st);
-    int64_t u = (EffectNow(st) - start) / unit;
-    if (u == 0) {
-      EffectSleep(st, e.duration / 256 - (EffectNow(st) - start));
-      u = 1;
-    }
-    t = static_cast<int>(std::min<int64_t>(t + u, 255));
+    t = NextLevel(st, start, e.duration, 256, t);
   }
 }
 
@@ -144,8 +138,8 @@ void SoftMaskWipe(EffectRun& e) {
   const Surface old = g.screen.surface;
   const Surface& work = g.work.surface;
   std::vector<uint8_t> done(static_cast<size_t>(e.width) * e.height, 0);
+  const int64_t start = EffectNow(st);
   for (int level = 1; level <= 511;) {
-    const int64_t start = EffectNow(st);
     for (int y = e.r.top; y <= e.r.bottom; ++y) {
       const uint8_t* m = work.Row(y);
       const uint8_t* n = g.composition.surface.Row(y);

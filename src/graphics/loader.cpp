@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archive/codecs.h"
 #include "core/engine_state.h"
 #include "core/fatal.h"
 #include "graphics/blend.h"
@@ -41,6 +42,7 @@ bool DecodeByExtension(EngineState& st, Sprite& s, const std::string& name, cons
     return true;
   }
   if (ext == "bmp") return DecodeBmp(bytes, s.surface);
+  if (ext == "spb") return DecodeSpb(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), s.surface);
   // No decoder for this kind of file (image plug-ins are not loaded on this platform).
   if (!Quiet(st)) FatalErrorF(st, "ロードエラー", "ファイル%sを開けません。", name.c_str());
   return true;
