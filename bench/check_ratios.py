@@ -14,6 +14,8 @@ import sys
 #   "ns":         measure time in ns <= limit (absolute)
 #   "ms":         measure time in ms <= limit (absolute)
 GOALS = [
+    ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),
+    ("BM_GlyphCached", "BM_GlyphUncached", 0.05, "time"),
 ]
 
 
