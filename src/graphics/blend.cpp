@@ -9,7 +9,7 @@ namespace talemill {
 
 namespace {
 
-constexpr int kChunk = 256;  // pixels per pass of the per-byte weight buffers
+constexpr int kChunk = 256;  // pixels per pass of the palette conversion buffer
 
 // Mul on 16-bit lanes; written so the compiler can vectorise the loops that use it.
 inline uint16_t Mul16(uint16_t a, uint16_t b) {
@@ -17,44 +17,58 @@ inline uint16_t Mul16(uint16_t a, uint16_t b) {
   return static_cast<uint16_t>((x + 1 + (x >> 8)) >> 8);
 }
 
-// d = mul(s, 255 - w) + mul(d, w) with one weight per byte.
-void BlendWeighted(uint8_t* d, const uint8_t* s, const uint8_t* w, int count) {
-  for (int i = 0; i < count; ++i) {
-    const uint16_t m = w[i];
-    d[i] = static_cast<uint8_t>(Mul16(s[i], static_cast<uint16_t>(255 - m)) + Mul16(d[i], m));
-  }
+// One pixel: d = mul(s, 255 - w) + mul(d, w).
+inline void BlendPixel(uint8_t* d, const uint8_t* s, unsigned w) {
+  for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>(Mul(s[c], 255 - w) + Mul(d[c], w));
 }
 
-// d = min(255, mul(d, w) + s') where s' is s or mul(s, a).
-void AddWeighted(uint8_t* d, const uint8_t* s, const uint8_t* w, int count, int a) {
-  for (int i = 0; i < count; ++i) {
-    const unsigned src = a < 0 ? s[i] : Mul(static_cast<unsigned>(a), s[i]);
-    d[i] = static_cast<uint8_t>(std::min(255u, Mul(d[i], w[i]) + src));
+// The end of the run of pixels from `i` whose mask byte is `value`. Eight pixels are tested at
+// once where the whole mask pixels hold the value (grey masks), one by one elsewhere.
+int RunEnd(const uint8_t* mask, int i, int n, uint8_t value) {
+  uint64_t pattern;
+  std::memset(&pattern, value, sizeof pattern);
+  while (i + 8 <= n) {
+    uint64_t a, b, c;
+    std::memcpy(&a, mask + i * 3, 8);
+    std::memcpy(&b, mask + i * 3 + 8, 8);
+    std::memcpy(&c, mask + i * 3 + 16, 8);
+    if (((a ^ pattern) | (b ^ pattern) | (c ^ pattern)) != 0) break;
+    i += 8;
   }
+  while (i < n && mask[i * 3] == value) ++i;
+  return i;
 }
 
 // One row of an Alpha sprite: colour pixels `s`, mask pixels `mask` (blue byte), n pixels.
+// Masks are mostly runs of opaque and clear pixels: those are copied or passed over whole.
 void AlphaRow(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n, int alpha, bool additive) {
-  uint8_t weights[kChunk * 3];
-  for (int start = 0; start < n; start += kChunk) {
-    const int len = std::min(kChunk, n - start);
-    const uint8_t* mk = mask + start * 3;
-    bool allOpaque = true, allClear = true;
-    for (int i = 0; i < len; ++i) {
-      uint8_t m = mk[i * 3];
-      if (!additive && alpha >= 0) m = static_cast<uint8_t>(255 - Mul(255u - m, static_cast<unsigned>(alpha)));
-      weights[i * 3] = weights[i * 3 + 1] = weights[i * 3 + 2] = m;
-      allOpaque &= m == 0;
-      allClear &= m == 255;
+  if (additive) {
+    for (int i = 0; i < n; ++i) {
+      const unsigned m = mask[i * 3];
+      for (int c = 0; c < 3; ++c) {
+        const unsigned src = alpha < 0 ? s[i * 3 + c] : Mul(static_cast<unsigned>(alpha), s[i * 3 + c]);
+        d[i * 3 + c] = static_cast<uint8_t>(std::min(255u, Mul(d[i * 3 + c], m) + src));
+      }
     }
-    uint8_t* dp = d + start * 3;
-    const uint8_t* sp = s + start * 3;
-    if (additive) {
-      AddWeighted(dp, sp, weights, len * 3, alpha);
-    } else if (allOpaque) {
-      std::memcpy(dp, sp, static_cast<size_t>(len) * 3);
-    } else if (!allClear) {
-      BlendWeighted(dp, sp, weights, len * 3);
+    return;
+  }
+  for (int i = alpha < 0 ? AlphaBlocks(d, s, mask, n) : 0; i < n;) {
+    const uint8_t m = mask[i * 3];
+    if (m == 255) {
+      i = RunEnd(mask, i + 1, n, 255);
+    } else if (m == 0) {
+      const int end = RunEnd(mask, i + 1, n, 0);
+      if (alpha < 0) {
+        std::memcpy(d + i * 3, s + i * 3, static_cast<size_t>(end - i) * 3);
+      } else {
+        BlendBytes(d + i * 3, s + i * 3, d + i * 3, (end - i) * 3, static_cast<unsigned>(alpha));
+      }
+      i = end;
+    } else {
+      // e = mul(255 - m, A) is the source's weight; the destination keeps 255 - e.
+      const unsigned w = alpha < 0 ? m : 255u - Mul(255u - m, static_cast<unsigned>(alpha));
+      BlendPixel(d + i * 3, s + i * 3, w);
+      ++i;
     }
   }
 }

@@ -20,6 +20,15 @@ constexpr uint8_t Mul(unsigned a, unsigned b) {
 // mul(n, a) + mul(o, 255 - a) over `count` bytes.
 void BlendBytes(uint8_t* out, const uint8_t* newer, const uint8_t* older, int count, unsigned a);
 
+// Bytes i of [0, count) with i % 2 == parity become mul(n, level) + mul(o, 255 - level); the
+// others keep their value.
+void FadeAlternateBytes(const uint8_t* n, const uint8_t* o, uint8_t* d, int count, int parity, unsigned level);
+
+// The leading whole blocks of an Alpha row drawn at full strength (d = mul(s, 255 - m) +
+// mul(d, m), m the mask pixels' blue bytes); returns how many pixels it drew (0 when the
+// processor has no vector form), the caller draws the rest.
+int AlphaBlocks(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n);
+
 // Draws the current cell of `src` onto the 24-bit `dst` with its top-left corner at (x, y).
 // `clip` is inclusive (nullptr: all of dst); every write also stays inside dst and the screen.
 // A `cell` at or past `cellCount` is cut to the last cell and stored back.

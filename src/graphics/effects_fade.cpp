@@ -49,18 +49,15 @@ int NextLevel(EngineState& st, int64_t effectStart, int duration, int span, int 
 // Every other byte of each row of the rectangle, starting with byte `parity`.
 void FadeFrame(const Surface& fresh, const Surface& old, Surface& out, const Rect& r, int parity, unsigned level) {
   const int count = (r.right - r.left + 1) * 3;
-  const uint16_t na = static_cast<uint16_t>(level), oa = static_cast<uint16_t>(255 - level);
+  if (r.left == 0 && r.top == 0 && r.right == out.width - 1 && r.bottom == out.height - 1 && out.stride == count &&
+      fresh.stride == count && old.stride == count) {
+    // The whole screen is one run of bytes.
+    FadeAlternateBytes(fresh.pixels.data(), old.pixels.data(), out.pixels.data(), count * out.height, parity, level);
+    return;
+  }
   for (int y = r.top; y <= r.bottom; ++y) {
-    const uint8_t* n = fresh.Row(y) + r.left * 3;
-    const uint8_t* o = old.Row(y) + r.left * 3;
-    uint8_t* d = out.Row(y) + r.left * 3;
-    // Both halves are blended and the other half written back unchanged, so the loop stays
-    // straight-line and the vectoriser can take it.
-    for (int i = 0; i < count; ++i) {
-      const uint16_t a = static_cast<uint16_t>(n[i] * na), b = static_cast<uint16_t>(o[i] * oa);
-      const uint8_t v = static_cast<uint8_t>(((a + 1 + (a >> 8)) >> 8) + ((b + 1 + (b >> 8)) >> 8));
-      d[i] = ((i & 1) == parity) ? v : d[i];
-    }
+    const int offset = r.left * 3;
+    FadeAlternateBytes(fresh.Row(y) + offset, old.Row(y) + offset, out.Row(y) + offset, count, parity, level);
   }
 }
 

@@ -158,3 +158,41 @@ TEST(Blend, FiltersInvertAndTint) {
 
 }  // namespace
 }  // namespace talemill::test
+
+namespace talemill::test {
+namespace {
+
+// The vector paths against the table, on pseudo-random pixels and masks with runs of 0 and 255.
+TEST(Blend, VectorPathsGiveTheTablesBytes) {
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<uint8_t>(seed >> 16); };
+  const int n = 203;
+  std::vector<uint8_t> src(n * 3), mask(n * 3), dst(n * 3);
+  for (int round = 0; round < 20; ++round) {
+    for (int i = 0; i < n; ++i) {
+      const int kind = (i / 9 + round) % 4;
+      const uint8_t m = kind == 0 ? 0 : kind == 1 ? 255 : next();
+      mask[i * 3] = mask[i * 3 + 1] = mask[i * 3 + 2] = m;
+      if (kind == 3) mask[i * 3 + 1] = next();  // only the blue byte counts
+      for (int c = 0; c < 3; ++c) src[i * 3 + c] = next(), dst[i * 3 + c] = next();
+    }
+    std::vector<uint8_t> want = dst, got = dst;
+    for (int i = 0; i < n * 3; ++i) {
+      const unsigned m = mask[(i / 3) * 3];
+      want[i] = static_cast<uint8_t>(Mul(src[i], 255 - m) + Mul(dst[i], m));
+    }
+    const int done = AlphaBlocks(got.data(), src.data(), mask.data(), n);
+    ASSERT_EQ(std::vector<uint8_t>(want.begin(), want.begin() + done * 3),
+              std::vector<uint8_t>(got.begin(), got.begin() + done * 3));
+
+    const int parity = round & 1;
+    const unsigned level = next();
+    std::vector<uint8_t> fadeWant = dst, fadeGot = dst;
+    for (int i = parity; i < n * 3; i += 2) fadeWant[i] = static_cast<uint8_t>(Mul(src[i], level) + Mul(mask[i], 255 - level));
+    FadeAlternateBytes(src.data(), mask.data(), fadeGot.data(), n * 3, parity, level);
+    ASSERT_EQ(fadeWant, fadeGot);
+  }
+}
+
+}  // namespace
+}  // namespace talemill::test
