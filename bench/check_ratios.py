@@ -17,8 +17,13 @@ GOALS = [
     ("BM_CrossfadeFrame", "BM_Memcpy", 2.5, "time"),
     ("BM_ComposeFull", "BM_PixmanOver", 1.0, "time"),
     ("BM_JpegLoad", "BM_TjDecompress", 1.1, "time"),
+    ("BM_LabelTable", "BM_ScanNewlines", 5.0, "time"),
+    ("BM_ReadNumber", None, 50, "ns"),
     ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),
     ("BM_GlyphCached", "BM_GlyphUncached", 0.05, "time"),
+    ("BM_LzssDecode", "BM_ZlibInflate", 1.3, "throughput"),
+    ("BM_SpbDecode", "BM_ZlibInflateSpbSize", 1.0, "time"),
+    ("BM_ArchiveLookup", "BM_UnorderedMapLookup", 1.5, "time"),
 ]
 
 

@@ -241,6 +241,18 @@ int CharacterBaseLine(const EngineState& st) {
 
 void InitGraphics(EngineState& st) {
   GraphicsState& g = st.graphics;
+  // The define block sets these again on every start.
+  g.humanz = 499;
+  g.characterCentre = {-1, -1, -1};
+  g.characterBaseLine = -1;
+  g.bgaliaX = -1, g.bgaliaY = 0, g.bgaliaWidth = 0, g.bgaliaHeight = 0;
+  g.defaultTransMode = TransMode::Leftup;
+  g.jpegMode = false;
+  g.charactersStay = false;
+  g.effects = DefaultEffectSlots();
+  g.windowEffect = EffectSlot{1, 0, {}};
+  g.effectBlank = 30;
+  g.effectCut = false;
   for (Sprite* s : {&g.composition, &g.screen, &g.work, &g.background}) CreateBlank(*s, st.ScreenWidth, st.ScreenHeight);
   g.surfacesReady = true;
   st.hooks.animationTick = AdvanceAnimations;

@@ -21,7 +21,8 @@ void Compose(EngineState& st, const Rect* r);
 // hook, which every wait loop calls through AnimationTick (core/hooks.h).
 void AdvanceAnimations(EngineState& st);
 
-// Start-up: the four screen-sized surfaces, the screen handed to the platform, the hooks.
+// Start-up (and every restart): the define-block settings back to their defaults, the four
+// screen-sized surfaces, the screen handed to the platform, the animation hook.
 void InitGraphics(EngineState& st);
 // The soft reset's share: layers emptied, filters off, surfaces black, the window black.
 void ResetGraphics(EngineState& st);

@@ -39,6 +39,7 @@ class ClockPlatform : public platform::Platform {
   uint32_t RandomSeed() override { return 1; }
   void Transcript(std::string_view, const std::vector<platform::TranscriptField>&) override {}
   void Finish(int) override {}
+  void SetTimerEnabled(bool) override {}
 };
 
 // A fresh engine of w x h with its surfaces made and the clock platform attached.
