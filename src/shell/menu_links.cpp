@@ -3,13 +3,14 @@
 #include "shell/menu_links.h"
 
 #include "core/engine_state.h"
+#include "text/click_wait.h"
 
 namespace talemill {
 
-void SetSkipMode(EngineState& st, bool on) { st.shell.menu.skipMode = on; }
-void SetAutoMode(EngineState& st, bool on) { st.shell.menu.autoMode = on; }
-bool SkipOrAutoOn(const EngineState& st) { return st.shell.menu.skipMode || st.shell.menu.autoMode; }
-bool AutoClickActive(const EngineState& st) { return st.shell.menu.autoClickActive; }
+void SetSkipMode(EngineState& st, bool on) { SetTextSkipMode(st, on); }
+void SetAutoMode(EngineState& st, bool on) { SetTextAutoMode(st, on); }
+bool SkipOrAutoOn(const EngineState& st) { return TextSkipMode(st) || TextAutoMode(st); }
+bool AutoClickActive(const EngineState& st) { return TextAutoClickActive(st); }
 
 // Without read history every text counts as read.
 bool UnreadTextAtReadPos(EngineState&) { return false; }

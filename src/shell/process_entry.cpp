@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
+#include "text/text_init.h"
 
 namespace talemill {
 
@@ -27,6 +28,7 @@ void InstallShellHooks(EngineState& st) {
   st.hooks.fatalError = ShowFatalError;
   st.hooks.destroy = DestroyHandling;
   st.hooks.softReset = SoftReset;
+  TextInit(st);
   st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 

@@ -112,6 +112,7 @@ struct TextState {
 
   // Position of the next character cell.
   int column = 0, line = 0;
+  bool wrapPending = false;  // the line is full: the next character starts a new one
   bool vertical = false, pendingVertical = false;
   int indent = 0;
 
@@ -153,6 +154,7 @@ struct TextState {
   bool endedWithPageWait = false;
 
   std::vector<TextButton> buttons;
+  bool buttonOpen = false;
   int textButtonStart = 1;
   int nextTextButton = -2000;  // -2000: take textButtonStart
 
@@ -169,14 +171,32 @@ struct TextState {
   int autoClickTime = 0;
   bool pageAtATime = false;
   bool ctrlAlt = false;
+  bool lastClickWasLeft = false;  // `lrclick`
   bool jumped = false;
   bool gameLoaded = false;
   bool resetRequested = false;
   std::string lineVoice, pageVoice;
 
-  uint64_t presentedFrame = ~uint64_t{0};  // the display frame of the last present while typing
+  // Typing presents at most once per display frame: cells drawn within one frame wait here.
+  uint64_t presentedFrame = ~uint64_t{0};
   bool pendingPresent = false;
   int pendingLeft = 0, pendingTop = 0, pendingRight = 0, pendingBottom = 0;
+
+  // The glyph font of the running statement.
+  int statementFace = -1;
+  bool instant = false;
+  bool drewInInstant = false;
+
+  // The screen this subsystem draws on when the graphics subsystem offers none (unit tests and
+  // runs without pictures): black, with the text window composed over it.
+  Surface standInScreen;
+  bool standInAttached = false;
+
+  // Wait cursor animation.
+  Surface cursorBackground;
+  int cursorBackX = 0, cursorBackY = 0;
+  int cursorCell = 0, cursorDir = 1;
+  uint64_t cursorStepAt = 0;
 };
 
 }  // namespace talemill
