@@ -2,6 +2,7 @@
 // and the main run loop.
 #include <string>
 
+#include "archive/archive.h"
 #include "core/engine_state.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -48,6 +49,7 @@ void StartEngine(EngineState& st, bool restart) {
   //    envdata, user commands, window parts, arrays, archive folder, variable limits, link
   //    colours, text speeds, labels, erasetextwindow, click flags, save slots, sound flags,
   //    selection and menu colours (each subsystem's defaults, as they come).
+  ResetArchiveSettings(st);  // the archive folder; the plug-in lists of step 9 as well
   // 3. A new seed; all sound stops.
   SeedRandom(st.Random, p.RandomSeed());
   // 4. The save menu's captions and the system menu's defaults (system menu).

@@ -1,4 +1,5 @@
 // The soft reset: the engine's start state, then the read position at *start.
+#include "archive/archive.h"
 #include "core/engine_state.h"
 #include "script/labels.h"
 #include "script/variables.h"
@@ -11,6 +12,7 @@ void SoftReset(EngineState& st) {
   // 1. The pre-text routine mark; the sphide range (sprites).
   // 2. An open CSV file closes (a temporary copy is deleted) (data commands).
   // 3. The archive set opens when archives are on (archives).
+  OpenArchiveSet(st);
   // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).
   // 6. Save points on; text mode and right-click mode 1; abort flags, skip and auto modes,
