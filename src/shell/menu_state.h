@@ -53,10 +53,7 @@ struct MenuState {
   bool cdOn = true;
   bool readSkipOn = true;   // skip to a choice only over text already read
 
-  // Click-wait modes, until the text engine keeps them.
-  bool skipMode = false;
-  bool autoMode = false;
-  bool autoClickActive = false;
+  // Skip, auto and autoclick modes are the text engine's (text/click_wait.h).
 
   std::deque<PostedMessage> posted;
 };
