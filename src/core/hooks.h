@@ -8,15 +8,9 @@
 namespace talemill {
 
 struct EngineState;
+struct Sprite;
 struct Surface;
-
-// Size and animation of an image tag's picture (see EngineHooks::tagPictureInfo).
-struct TagPictureInfo {
-  int cellWidth = 0, height = 0;
-  int cellCount = 1;
-  int cellDelay = 0;  // ms per cell
-  int loopMode = 0;   // 0 wrap, 1 stop at the last cell, 2 to and fro, 3 none
-};
+struct StringSpriteRequest;
 
 enum class PumpVariant {
   A,  // sleep 2 ms, then handle one message (command waits)
@@ -38,17 +32,17 @@ struct EngineHooks {
   void (*eraseTextWindow)(EngineState&) = nullptr;
   // Graphics: advance sprite animations; called by every wait loop.
   void (*animationTick)(EngineState&) = nullptr;
-  // Graphics: the screen surface the window shows; nullptr before it exists.
-  Surface* (*screenSurface)(EngineState&) = nullptr;
-  // Graphics: recompose [left, right) x [top, bottom) (the text window included when it is in
-  // composition) and put it on the screen: at once, or through the window effect.
-  void (*showScreenRect)(EngineState&, int left, int top, int right, int bottom, bool windowEffect) = nullptr;
-  // Graphics: the picture of an image tag, loaded once and kept by its tag (text window image,
-  // wait cursors). Info gives its cell size; draw puts cell `cell` into `target` at (x, y) with
-  // its transparency, limited to [clipLeft, clipRight) x [clipTop, clipBottom).
-  bool (*tagPictureInfo)(EngineState&, std::string_view tag, TagPictureInfo& out) = nullptr;
-  bool (*drawTagPicture)(EngineState&, std::string_view tag, int cell, Surface& target, int x, int y, int clipLeft,
-                         int clipTop, int clipRight, int clipBottom) = nullptr;
+  // Text: draw the text window into the composition surface over the inclusive rectangle
+  // (the compositor calls it only while the window is part of the composition).
+  void (*composeTextLayer)(EngineState&, Surface& target, int left, int top, int right, int bottom) = nullptr;
+  // Text: whether the window is part of the composition, and whether it lies below the
+  // sprites of priority (`windowback`).
+  bool (*textWindowComposed)(EngineState&) = nullptr;
+  bool (*textWindowAtBack)(EngineState&) = nullptr;
+  // Text: build the pixels of a `:s` string sprite (an Alpha strip, one cell per colour).
+  void (*buildStringSprite)(EngineState&, Sprite&, const StringSpriteRequest&) = nullptr;
+  // Text: skip mode is on or the skip key is held (effects shorten or cut themselves).
+  bool (*skipping)(EngineState&) = nullptr;
 
   // Calls made by the script's execution loop and readers.
   // Shell: the soft reset (start state, jump to *start); it clears the reset request that asked for it.

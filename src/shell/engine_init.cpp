@@ -4,6 +4,7 @@
 
 #include "archive/archive.h"
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "script/execute.h"
@@ -57,6 +58,7 @@ void StartEngine(EngineState& st, bool restart) {
   LoadScript(st);
   p.SetScreenSize(st.ScreenWidth, st.ScreenHeight);
   // 6. Standing-picture positions; 7. the off-screen surfaces (graphics).
+  InitGraphics(st);
   // 8. Local variables cleared; globals from gloval.sav (persistent files).
   ResetLocalVariables(st);
   // 9. Fifth surface, text coverage mask, plug-in lists, effect table; what the define block

@@ -1,6 +1,7 @@
 // The soft reset: the engine's start state, then the read position at *start.
 #include "archive/archive.h"
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "script/labels.h"
 #include "script/variables.h"
 #include "shell/shell.h"
@@ -22,6 +23,7 @@ void SoftReset(EngineState& st) {
   st.shell.systemResetRequested = false;
   // 7. Backlog and histories cleared; font, cursors and text window back to their defaults.
   // 8. The off-screen surfaces and the window go black; pictures and sprites are forgotten.
+  ResetGraphics(st);
   // 9. Local variables.
   ResetLocalVariables(st);
   // 10. The read position at *start.

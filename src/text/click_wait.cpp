@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/blend.h"
+#include "graphics/loader.h"
 #include "platform/platform.h"
 #include "text/text_window.h"
 
@@ -23,25 +25,34 @@ bool EndRequested(const EngineState& st) {
   return st.shell.menuResetRequested || st.shell.ShutdownInProgress || st.shell.RestartRequested;
 }
 
-// Cursor picture of the running wait, when the graphics subsystem can draw one.
+// Cursor picture of the running wait, loaded on first use. A missing picture shows nothing.
 struct CursorPicture {
   bool shown = false;
-  TagPictureInfo info;
-  const std::string* tag = nullptr;
+  Sprite* sprite = nullptr;
+  int cellWidth = 0, height = 0;
 };
 
 CursorPicture CursorOf(EngineState& st) {
   CursorPicture c;
   TextState& t = st.text;
-  if (t.cursorKind == 0 || !st.hooks.tagPictureInfo || !st.hooks.drawTagPicture) return c;
-  c.tag = &t.cursors[static_cast<size_t>(t.cursorKind - 1)].tag;
-  c.shown = st.hooks.tagPictureInfo(st, *c.tag, c.info) && c.info.cellWidth > 0 && c.info.height > 0;
+  if (t.cursorKind == 0 || !st.graphics.surfacesReady) return c;
+  WaitCursor& slot = t.cursors[static_cast<size_t>(t.cursorKind - 1)];
+  if (slot.sprite.tag != slot.tag) {
+    const bool quiet = st.graphics.noLoadError;
+    st.graphics.noLoadError = true;  // the engine's own default cursors may be absent
+    LoadSpriteImage(st, slot.sprite, slot.tag);
+    st.graphics.noLoadError = quiet;
+    slot.sprite.tag = slot.tag;
+  }
+  c.sprite = &slot.sprite;
+  c.cellWidth = slot.sprite.VisibleWidth();
+  c.height = slot.sprite.Height();
+  c.shown = slot.sprite.HasSurface() && c.cellWidth > 0 && c.height > 0;
   return c;
 }
 
 TextRect CursorRect(const EngineState& st, const CursorPicture& c) {
-  return {st.text.cursorX, st.text.cursorY, st.text.cursorX + c.info.cellWidth + 1,
-          st.text.cursorY + c.info.height + 1};
+  return {st.text.cursorX, st.text.cursorY, st.text.cursorX + c.cellWidth + 1, st.text.cursorY + c.height + 1};
 }
 
 void SaveUnderCursor(EngineState& st, const CursorPicture& c) {
@@ -68,23 +79,27 @@ void RestoreUnderCursor(EngineState& st) {
 // One step of the cursor's cell animation; a one-cell picture is never drawn by the wait.
 void AnimateCursor(EngineState& st, const CursorPicture& c) {
   TextState& t = st.text;
-  if (!c.shown || c.info.cellCount <= 1) return;
+  if (!c.shown || c.sprite->cellCount <= 1) return;
   const uint64_t now = Now(st);
-  if (now - t.cursorStepAt <= static_cast<uint64_t>(std::max(0, c.info.cellDelay))) return;
+  const int delay = c.sprite->cellDelay == kDelayList && !c.sprite->cellDelays.empty()
+                        ? c.sprite->cellDelays[static_cast<size_t>(std::clamp(t.cursorCell, 0, static_cast<int>(c.sprite->cellDelays.size()) - 1))]
+                        : c.sprite->cellDelay;
+  if (now - t.cursorStepAt <= static_cast<uint64_t>(std::max(0, delay))) return;
   int cell = t.cursorCell + t.cursorDir;
-  if (cell < 0 || cell >= c.info.cellCount) {
-    if (c.info.loopMode == 1) return;
-    if (c.info.loopMode == 2) {
+  if (cell < 0 || cell >= c.sprite->cellCount) {
+    if (c.sprite->loopMode == LoopMode::StopAtEnd || c.sprite->loopMode == LoopMode::None) return;
+    if (c.sprite->loopMode == LoopMode::PingPong) {
       t.cursorDir = -t.cursorDir;
       cell = t.cursorCell + t.cursorDir;
     } else {
       cell = 0;
     }
   }
-  t.cursorCell = std::clamp(cell, 0, c.info.cellCount - 1);
+  t.cursorCell = std::clamp(cell, 0, c.sprite->cellCount - 1);
   RestoreUnderCursor(st);
   Surface& screen = TextScreen(st);
-  st.hooks.drawTagPicture(st, *c.tag, t.cursorCell, screen, t.cursorX, t.cursorY, 0, 0, screen.width, screen.height);
+  c.sprite->cell = t.cursorCell;
+  DrawSprite(st, *c.sprite, screen, nullptr, t.cursorX, t.cursorY);
   PresentRect(st, CursorRect(st, c));
   t.cursorStepAt = now;
 }

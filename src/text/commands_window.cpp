@@ -4,6 +4,7 @@
 #include "text/commands_text.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
+#include "graphics/loader.h"
 #include "platform/platform.h"
 #include "script/readers.h"
 #include "text/glyph.h"
@@ -30,14 +31,12 @@ void ReadWindowBackground(EngineState& st, bool keepRect) {
   if (SkipBlanks(st) == '#') {
     w.colour = ReadColour(st, "", "エラー");
     w.imageTag.clear();
+    ClearSprite(w.image);
     return;
   }
   w.colour = -1;
   w.imageTag = ReadString(st);
-  TagPictureInfo info;
-  if (st.hooks.tagPictureInfo) st.hooks.tagPictureInfo(st, w.imageTag, info);
-  w.imageWidth = info.cellWidth;
-  w.imageHeight = info.height;
+  LoadSpriteImageJ(st, w.image, w.imageTag);
   (void)keepRect;
 }
 
@@ -88,8 +87,8 @@ void SetWindow(EngineState& st, bool resetBacklog) {
     ReadComma(st);
     w.bottom = ReadNumber(st);
   } else {
-    w.right = w.left + w.imageWidth - 1;
-    w.bottom = w.top + w.imageHeight - 1;
+    w.right = w.left + w.image.VisibleWidth() - 1;
+    w.bottom = w.top + w.image.Height() - 1;
   }
   t.wrapPending = false;
   RepaintWindow(st);

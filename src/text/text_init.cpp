@@ -1,14 +1,34 @@
 #include "text/text_init.h"
 
 #include "core/engine_state.h"
+#include "text/click_wait.h"
 #include "text/text_engine.h"
+#include "text/text_sprite.h"
 #include "text/text_window.h"
 
 namespace talemill {
 
+namespace {
+
+void ComposeTextLayer(EngineState& st, Surface& target, int left, int top, int right, int bottom) {
+  const TextRect clip{left, top, right + 1, bottom + 1};
+  BlendTextWindow(st, target, &clip);
+}
+
+bool WindowComposed(EngineState& st) { return TextWindowInComposition(st); }
+bool WindowAtBack(EngineState& st) { return TextWindowAtBack(st); }
+bool Skipping(EngineState& st) { return TextSkipMode(st) || SkipKeyHeld(st); }
+
+}  // namespace
+
 void TextInit(EngineState& st) {
   st.hooks.displayLine = ShowDisplayLine;
   st.hooks.eraseTextWindow = EraseTextWindowNow;
+  st.hooks.composeTextLayer = ComposeTextLayer;
+  st.hooks.textWindowComposed = WindowComposed;
+  st.hooks.textWindowAtBack = WindowAtBack;
+  st.hooks.buildStringSprite = BuildStringSprite;
+  st.hooks.skipping = Skipping;
   st.text.window.right = st.ScreenWidth;
   st.text.window.bottom = st.ScreenHeight;
 }

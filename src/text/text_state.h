@@ -1,7 +1,7 @@
 #pragma once
 // The text subsystem's record of EngineState: the text window's settings, the text layer of
 // the current page, the glyph cache, the text engine's position and hooks, and the click
-// waits' skip and auto modes. Plain data; include only core headers here.
+// waits' skip and auto modes. Plain data; only core headers and the plain sprite record.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/surface.h"
+#include "graphics/sprite.h"
 
 namespace talemill {
 
@@ -27,7 +28,7 @@ struct TextWindow {
   int bold = 1, shadow = 1;
   int colour = 0x999999;           // tint of the window area; -1 when the window image is used
   std::string imageTag;            // the window picture's image tag when colour is -1
-  int imageWidth = 0, imageHeight = 0;
+  Sprite image;                    // the window picture
   int left = 0, top = 0, right = 640, bottom = 480;  // inclusive
 };
 
@@ -72,6 +73,7 @@ struct GlyphCache {
 // A wait cursor slot (0 line wait, 1 page wait).
 struct WaitCursor {
   std::string tag;
+  Sprite sprite;  // loaded at the first wait that shows it
   int offsetX = 0, offsetY = 0;
   bool absolute = false;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/blend.h"
+#include "graphics/compose.h"
+#include "graphics/effects.h"
 #include "platform/platform.h"
 #include "text/glyph.h"
 
@@ -32,9 +35,7 @@ uint64_t DisplayFrame(EngineState& st) { return st.platform ? st.platform->NowMs
 }  // namespace
 
 Surface& TextScreen(EngineState& st) {
-  if (st.hooks.screenSurface) {
-    if (Surface* s = st.hooks.screenSurface(st)) return *s;
-  }
+  if (st.graphics.surfacesReady) return st.graphics.screen.surface;
   Surface& s = st.text.standInScreen;
   if (s.width != st.ScreenWidth || s.height != st.ScreenHeight) {
     ResizeSurface(s, st.ScreenWidth, st.ScreenHeight, 24);
@@ -56,8 +57,16 @@ void PresentRect(EngineState& st, const TextRect& r) {
 void ShowScreenRect(EngineState& st, const TextRect& r, bool windowEffect) {
   const TextRect a = Intersect(r, ScreenBounds(st));
   if (a.Empty()) return;
-  if (st.hooks.showScreenRect) {
-    st.hooks.showScreenRect(st, a.left, a.top, a.right, a.bottom, windowEffect);
+  if (st.graphics.surfacesReady) {
+    AddDirty(st, a.left, a.top, a.right - 1, a.bottom - 1);
+    if (windowEffect) {
+      const EffectSlot& e = st.graphics.windowEffect;
+      const Rect dirty = st.graphics.dirty;
+      Compose(st, &dirty);
+      RunEffect(st, e.type, e.duration, e.image, &dirty);
+    } else {
+      ShowDirty(st);
+    }
     return;
   }
   TextScreen(st);
@@ -114,10 +123,8 @@ void DrawWindowBackground(EngineState& st, const TextRect& r, Surface& target) {
   TextState& t = st.text;
   t.windowShown = true;
   if (t.window.colour == -1) {
-    if (st.hooks.drawTagPicture) {
-      st.hooks.drawTagPicture(st, t.window.imageTag, 0, target, t.window.left, t.window.top, a.left, a.top, a.right,
-                              a.bottom);
-    }
+    const Rect clip{a.left, a.top, a.right - 1, a.bottom - 1};
+    if (t.window.image.HasSurface()) DrawSprite(st, t.window.image, target, &clip, t.window.left, t.window.top);
     return;
   }
   TintRect(target, a, t.window.colour);
