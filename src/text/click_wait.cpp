@@ -116,7 +116,7 @@ bool AutoModeDue(EngineState& st, uint64_t t0) {
 
 bool SkipKeyHeld(EngineState& st) {
   const bool ctrl = KeyIsHeld(st, Key::LCtrl) || KeyIsHeld(st, Key::RCtrl);
-  if (!st.text.ctrlAlt) return ctrl;
+  if (!st.script.options.ctrlAlt) return ctrl;
   return ctrl && (KeyIsHeld(st, Key::LAlt) || KeyIsHeld(st, Key::RAlt));
 }
 

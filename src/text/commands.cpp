@@ -72,7 +72,6 @@ const CommandDef kCommands[] = {
     {"autoclick", CmdAutoClick},
     {"skipoff", CmdSkipOff},
     {"isskip", CmdIsSkip},
-    {"ctrlalt", CmdCtrlAlt, kDefineOnly},
 };
 
 }  // namespace

@@ -58,7 +58,7 @@ void CmdTateYoko(EngineState& st, const CommandDef&) {
 void CmdTextSpeed(EngineState& st, const CommandDef&) { st.text.window.speed = ReadNumber(st); }
 
 void CmdTextSpeedDefault(EngineState& st, const CommandDef&) {
-  st.text.window.speed = st.shell.menu.textSpeedItem ? st.text.speedTable[0] : -1;
+  st.text.window.speed = st.text.speedMenuAdded ? st.text.speedTable[0] : -1;
 }
 
 void CmdDefaultSpeed(EngineState& st, const CommandDef&) {

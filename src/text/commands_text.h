@@ -57,6 +57,5 @@ void CmdAutoModeTime2(EngineState& st, const CommandDef& cmd);
 void CmdAutoClick(EngineState& st, const CommandDef& cmd);
 void CmdSkipOff(EngineState& st, const CommandDef& cmd);
 void CmdIsSkip(EngineState& st, const CommandDef& cmd);
-void CmdCtrlAlt(EngineState& st, const CommandDef& cmd);
 
 }  // namespace talemill

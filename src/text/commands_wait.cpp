@@ -67,7 +67,7 @@ void CmdAutoClick(EngineState& st, const CommandDef&) {
   const int ms = ReadNumber(st);
   st.text.autoClick = ms > 0;
   st.text.autoClickTime = ms;
-  if (ms > 0) st.shell.menu.pageAtATime = false;  // the menu's display option back to its default
+  if (ms > 0) st.text.pageAtATime = false;  // the menu's display option back to its default
 }
 
 void CmdSkipOff(EngineState& st, const CommandDef&) {
@@ -80,6 +80,5 @@ void CmdIsSkip(EngineState& st, const CommandDef&) {
   SetNumVar(st, v, TextAutoMode(st) ? 2 : TextSkipMode(st) ? 1 : 0);
 }
 
-void CmdCtrlAlt(EngineState& st, const CommandDef&) { st.text.ctrlAlt = true; }
 
 }  // namespace talemill

@@ -172,7 +172,6 @@ struct TextState {
   bool autoClick = false;
   int autoClickTime = 0;
   bool pageAtATime = false;
-  bool ctrlAlt = false;
   bool lastClickWasLeft = false;  // `lrclick`
   bool jumped = false;
   bool gameLoaded = false;

@@ -150,7 +150,7 @@ void ResolvePendingWrap(EngineState& st, Typing& ty) {
 void SpeedWait(EngineState& st, uint64_t since) {
   TextState& t = st.text;
   if (t.instant || t.skipToPageEnd || !st.platform || !st.hooks.pump) return;
-  const int delay = t.window.speed == -1 ? t.speedTable[static_cast<size_t>(std::clamp(st.shell.menu.textSpeedIndex, 0, 2))]
+  const int delay = t.window.speed == -1 ? t.speedTable[static_cast<size_t>(std::clamp(st.text.speedMenuIndex, 0, 2))]
                                          : t.window.speed;
   while (st.platform->NowMs() - since < static_cast<uint64_t>(std::max(0, delay)) && !t.restAtOnce && !t.skipMode) {
     if (WaitAborted(st)) return;
@@ -242,7 +242,7 @@ void LineWait(EngineState& st, Typing& ty, bool fromClickStr) {
   TextState& t = st.text;
   if (t.skipToPageEnd) return;
   FlushInstant(st);
-  if (st.shell.menu.pageAtATime || t.textMode == 0) return;
+  if (st.text.pageAtATime || t.textMode == 0) return;
   t.restAtOnce = false;
   if (t.textGosub) {
     HandToTextGosub(st, ty, 0, fromClickStr);
@@ -292,7 +292,7 @@ void Bang(EngineState& st, Typing& ty) {
   const char kind = ty.i < ty.s.size() ? ty.s[ty.i] : '\0';
   if (kind == 's' && ty.i + 1 < ty.s.size() && ty.s[ty.i + 1] == 'd') {
     ty.i += 2;
-    t.window.speed = st.shell.menu.textSpeedItem ? t.speedTable[0] : -1;
+    t.window.speed = st.text.speedMenuAdded ? t.speedTable[0] : -1;
   } else if (kind == 's') {
     ++ty.i;
     t.window.speed = Digits(ty);
@@ -479,7 +479,7 @@ void StartStatement(EngineState& st, Typing& ty) {
   ty.colour = CurrentColour(t);
   t.restAtOnce = false;
   t.instant = t.window.speed == 0 ||
-              (t.window.speed == -1 && t.speedTable[static_cast<size_t>(std::clamp(st.shell.menu.textSpeedIndex, 0, 2))] == 0);
+              (t.window.speed == -1 && t.speedTable[static_cast<size_t>(std::clamp(st.text.speedMenuIndex, 0, 2))] == 0);
   t.drewInInstant = false;
 }
 
