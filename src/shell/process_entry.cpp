@@ -27,6 +27,7 @@ void InstallShellHooks(EngineState& st) {
   st.hooks.fatalError = ShowFatalError;
   st.hooks.destroy = DestroyHandling;
   st.hooks.softReset = SoftReset;
+  st.hooks.defineBlockEnded = MenuAtDefineEnd;  // the menu's part of `game`
   st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 
