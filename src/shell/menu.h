@@ -46,6 +46,8 @@ constexpr int kMaxScale = 4;
 // --- the item tree (menu_model.cpp) ---
 // Puts the menu the engine starts with in place, with its default ticks.
 void BuildResourceMenu(MenuState& menu);
+// The same, with the scale the window started with (--scale).
+void BuildResourceMenu(EngineState& st);
 // Ticks or unticks every item with that command number; absent items are ignored.
 void SetMenuTick(MenuState& menu, int command, bool ticked);
 bool MenuTicked(const MenuState& menu, int command);

@@ -113,6 +113,11 @@ void MenuAtDefineEnd(EngineState& st) {
   if (st.shell.menu.customised) SyncMenuTicks(st);
 }
 
+void BuildResourceMenu(EngineState& st) {
+  if (st.platform) st.shell.menu.scale = st.platform->WindowScale();
+  BuildResourceMenu(st.shell.menu);
+}
+
 void SetMenuTick(MenuState& menu, int command, bool ticked) { TickIn(menu.bar, command, ticked); }
 
 const MenuNode* FindMenuItem(const MenuState& menu, int command) {

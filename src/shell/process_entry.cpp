@@ -63,7 +63,7 @@ void RunProcess(EngineState& st, const platform::Options& opts) {
   // 6. The window exists (hidden) since the back end was made; its client area is the screen
   //    and it carries the resource menu.
   p.SetScreenSize(st.ScreenWidth, st.ScreenHeight);
-  BuildResourceMenu(st.shell.menu);
+  BuildResourceMenu(st);
   PublishMenu(st);
   EngineInit(st);
 }
