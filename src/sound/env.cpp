@@ -1,0 +1,23 @@
+// What the sound subsystem reads of the rest of the engine's state, gathered in one place.
+#include "core/engine_state.h"
+#include "platform/platform.h"
+#include "sound/sound_ops.h"
+
+namespace talemill {
+
+bool LoadErrorsSilenced(const EngineState& st) { return st.sound.noLoadError; }
+
+bool ChannelLoadErrorsSilenced(const EngineState& st) { return st.sound.noLoadError || st.sound.noDv; }
+
+bool SkipSilencesEffects(const EngineState& st) { return st.sound.skipMode && !st.sound.waveDemoMode; }
+
+bool SoundEffectsOff(const EngineState& st) { return st.sound.effectsOff; }
+
+bool FastFades(EngineState& st) {
+  if (st.sound.skipMode) return true;
+  return st.platform && (st.platform->KeyHeld(platform::Key::LCtrl) || st.platform->KeyHeld(platform::Key::RCtrl));
+}
+
+bool ShuttingDown(const EngineState& st) { return st.shell.ShutdownInProgress; }
+
+}  // namespace talemill

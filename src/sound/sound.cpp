@@ -1,0 +1,108 @@
+#include "sound/sound.h"
+
+#include "core/engine_state.h"
+#include "platform/platform.h"
+#include "sound/runtime.h"
+#include "sound/sound_ops.h"
+
+namespace talemill {
+
+namespace {
+
+// The device thread (or the headless sink) asks for samples here.
+void RenderForOutput(void* user, int16_t* stereo, int frames) {
+  auto* rt = static_cast<SoundRuntime*>(user);
+  // Headless, this runs on the script thread: the streams are topped up between pieces, so a long
+  // sleep of the virtual clock never runs them dry.
+  if (rt->headless) FeedStreams(*rt);
+  rt->mixer.Render(stereo, frames);
+}
+
+}  // namespace
+
+void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFile) {
+  st.sound.runtime.reset();
+  SoundRuntime& rt = Runtime(st);
+  rt.headless = headless;
+  platform::AudioOutputConfig cfg;
+  cfg.headless = headless;
+  cfg.wavFile = audioOutFile;
+  rt.output = std::make_unique<platform::AudioOutput>(cfg, RenderForOutput, &rt);
+  for (int ch = 0; ch < kBankChannelCount; ++ch) st.sound.channels[static_cast<size_t>(ch)].attenuation = 0;
+}
+
+void BindTmogg(EngineState& st, const TmoggEntryPoints& entryPoints) {
+  st.sound.tmogg = entryPoints;
+  st.sound.tmoggPresent = entryPoints.open && entryPoints.close && entryPoints.play;
+  if (st.sound.tmoggPresent && entryPoints.initialize) entryPoints.initialize(nullptr);
+}
+
+void SoundHousekeeping(EngineState& st) {
+  SoundRuntime& rt = Runtime(st);
+  SyncMixer(st);
+  if (!rt.headless) FeedStreams(rt);
+  DrainMixerNotices(st);
+  ReleaseEndedChannels(st);
+  DuckMusic(st);
+}
+
+void SoundShutdown(EngineState& st) {
+  if (!st.sound.runtime) return;
+  SyncMixer(st);
+  DrainMixerNotices(st);
+  StopLoopBgm(st, false);
+  st.sound.fadeOutMs = 0;
+  StopMusic(st);
+  StopMidi(st);
+  StopWave(st);
+  for (int ch = 0; ch < kBankChannelCount; ++ch) StopChannel(st, ch);
+  if (st.sound.tmoggPresent && st.sound.tmogg.finalize) st.sound.tmogg.finalize();
+  st.sound.tmoggPresent = false;
+  SyncMixer(st);
+  st.sound.runtime.reset();  // closes the output first, then frees the mixer and its sounds
+}
+
+void PlayVoiceShortcut(EngineState& st, VoiceRoute route, std::string_view name) {
+  const std::string n(name);
+  switch (route) {
+    case VoiceRoute::WaveChannel:
+      PlayWave(st, "voice\\" + n + ".wav", false, true);
+      break;
+    case VoiceRoute::VoiceChannel:
+      PlayFileOnChannel(st, 0, "voice\\" + n + ".wav", false, true);
+      break;
+    case VoiceRoute::MusicChannel:
+      st.sound.musicHoldsVoice = true;
+      ApplyMusicAttenuation(st, st.sound.voiceAttenuation);
+      StartMusic(st, "voice\\" + n + ".mp3", false, true);
+      break;
+  }
+}
+
+void PlaySoundCue(EngineState& st, std::string_view name) { PlayFileOnChannel(st, 10, name, false, true); }
+
+bool IsVoicePlaying(EngineState& st) {
+  const SoundState& s = st.sound;
+  if (s.channels[0].tmogg) return s.tmogg.isPlaying && (s.tmogg.isPlaying(0) & 0xFF) != 0;
+  return IsChannelPlaying(st, 0);
+}
+
+void CutWaveVoice(EngineState& st) {
+  if (st.sound.waveVoice && st.sound.wavePlaying) StopWave(st);
+}
+
+void StopAllSound(EngineState& st, bool withWave) {
+  StopLoopBgm(st, false);
+  StopMidi(st);
+  if (withWave) StopWave(st);
+  for (int ch = 0; ch < kBankChannelCount; ++ch) {
+    const BankChannel& c = st.sound.channels[static_cast<size_t>(ch)];
+    if (c.looping) StopChannel(st, ch);
+  }
+  const int fade = st.sound.fadeOutMs;
+  st.sound.fadeOutMs = 0;
+  StopMusic(st);
+  st.sound.fadeOutMs = fade;
+}
+
+}  // namespace talemill
