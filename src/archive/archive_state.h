@@ -1,9 +1,53 @@
 #pragma once
-// The archive subsystem's record of EngineState. Plain data; include only core headers here.
+// The archive subsystem's record of EngineState: the settings the define block makes, and the
+// name index built from the archive set. Plain data; include only core headers here.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace talemill {
 
+// Where one resource lives inside an archive.
+struct ArchiveEntryInfo {
+  uint8_t archive = 0;    // 0-9 the first set, 10 `arc.tma` of the second folder
+  uint8_t type = 0;       // 0 stored, 1 SPB picture, 2 LZSS
+  uint64_t position = 0;  // data start + offset, counted without the shift
+  uint32_t storedSize = 0;
+  uint32_t expandedSize = 0;
+};
+
+// Lookup by a string_view without building a std::string.
+struct ArchiveNameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+struct ArchiveSettingsKey {
+  int shift = 0;
+  std::string folder;
+  std::string secondFolder;
+  bool operator==(const ArchiveSettingsKey&) const = default;
+};
+
 struct ArchiveState {
+  // Define-block settings.
+  bool archivesOn = false;          // `tma`, `tm2`, `tm3`
+  bool shift1 = false;              // `tm2`
+  bool shift2 = false;              // `tm3`
+  std::string archiveFolder;        // `tmadir`, empty: the game folder
+  std::string secondArchiveFolder;  // `addtmadir`, empty: none
+  std::vector<std::string> imagePlugins;    // `spi`: "dll|ext", lower case
+  std::vector<std::string> archivePlugins;  // `arc`: "archive|dll", lower case
+
+  // The name index: the first entry of each lowercased name, in archive order.
+  bool indexBuilt = false;
+  ArchiveSettingsKey indexSettings;  // the settings the index was built with
+  std::unordered_map<std::string, ArchiveEntryInfo, ArchiveNameHash, std::equal_to<>> index;
+
+  // Numbers the files extracted into the temporary folder so that no two collide.
+  uint64_t extractSerial = 0;
 };
 
 }  // namespace talemill

@@ -2,6 +2,7 @@
 // Calls that cross between subsystems in a direction the folder layering does not allow
 // (a subsystem calling the shell, or two subsystems calling each other). The shell fills these
 // in at start-up; a unit test may leave them empty, and every caller tolerates an empty hook.
+#include <string>
 #include <string_view>
 
 namespace talemill {
@@ -28,6 +29,28 @@ struct EngineHooks {
   void (*eraseTextWindow)(EngineState&) = nullptr;
   // Graphics: advance sprite animations; called by every wait loop.
   void (*animationTick)(EngineState&) = nullptr;
+
+  // Calls made by the script's execution loop and readers.
+  // Shell: the soft reset (start state, jump to *start); it clears the reset request that asked for it.
+  void (*softReset)(EngineState&) = nullptr;
+  // Input: the timer and click trap checks before each statement.
+  void (*checkTraps)(EngineState&) = nullptr;
+  // System: records a save point when the text window is at the top of an empty page (game mode).
+  void (*savePoint)(EngineState&) = nullptr;
+  // Text: tests and sets the read-history bit of ReadPos.
+  void (*markRead)(EngineState&) = nullptr;
+  // System: the label log (every jump and label line) and the file and label log queries.
+  void (*logLabel)(EngineState&, std::string_view name) = nullptr;
+  bool (*isFileLogged)(EngineState&, std::string_view name) = nullptr;
+  bool (*isLabelLogged)(EngineState&, std::string_view name) = nullptr;
+  // Plug-ins: every layer plug-in's finalisation entry (`end`, before the window goes).
+  void (*finalizeLayerPlugins)(EngineState&) = nullptr;
+  // Shell: what `game` does after ending the define block (menu bar, fonts, layer plug-ins).
+  void (*defineBlockEnded)(EngineState&) = nullptr;
+  // Plug-ins: have the archive plug-in `dll` take `name` out of the archive file `archive`
+  // (host path) and write it to `outPath` (host path); true on success.
+  bool (*archivePluginExtract)(EngineState&, std::string_view dll, std::string_view archive, std::string_view name,
+                               const std::string& outPath) = nullptr;
 };
 
 // Convenience wrappers that do nothing when the hook is empty.

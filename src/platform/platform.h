@@ -58,6 +58,16 @@ enum class BoxButtons : uint8_t { Ok, YesNo, OkCancel };
 enum class BoxIcon : uint8_t { None, Error, Question, Information, Warning };
 enum class BoxAnswer : uint8_t { Ok, Cancel, Yes, No };
 
+// The menu bar as the window shows it. Captions are Shift-JIS; a popup has children and
+// command 0, a command item sends its number as an EventType::Menu event when chosen.
+struct MenuEntry {
+  std::string captionSjis;
+  int command = 0;
+  bool popup = false;
+  bool ticked = false;
+  std::vector<MenuEntry> children;
+};
+
 struct LocalDateTime {
   int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
   int weekday = 6;  // 0 = Sunday
@@ -93,6 +103,17 @@ class Platform {
   virtual void SetScreenSize(int width, int height) = 0;  // client size; the window is re-centred
   virtual void ShowWindow() = 0;
   virtual void SetTitle(std::string_view titleSjis) = 0;
+
+  // Window chrome. A back end without a window (headless) keeps the defaults, which do nothing.
+  virtual void SetMenuBar(const std::vector<MenuEntry>& bar) { (void)bar; }
+  virtual void SetMenuBarShown(bool shown) { (void)shown; }
+  // Desktop full screen, the picture scaled to fit with its aspect kept; or back to the centred
+  // window. False when the display refused (the window stays as it was).
+  virtual bool SetFullScreen(bool on) { (void)on; return true; }
+  // The window's client area becomes scale x the screen size (1 ... 4).
+  virtual void SetWindowScale(int scale) { (void)scale; }
+  virtual int WindowScale() const { return 1; }
+  virtual void MinimizeWindow() {}
 
   // A modal box; title and text are Shift-JIS. Headless: logged and answered from the timeline.
   virtual BoxAnswer MessageBox(std::string_view titleSjis, std::string_view textSjis, BoxButtons buttons,

@@ -10,4 +10,11 @@ enum class ExecMode { Define, Game };
 // shutdown.
 void ExecuteScript(EngineState& st, ExecMode mode);
 
+// Forgets everything the define block declares (aliases, arrays, limits, user commands), the
+// label table and the call stack: done at every start, before the label table is built.
+void PrepareScriptStart(EngineState& st);
+
+// Moves ReadPos to the next newline (not consumed) or the end of the script.
+void SkipToLineEnd(EngineState& st);
+
 }  // namespace talemill

@@ -1,9 +1,113 @@
 #pragma once
 // The script subsystem's record of EngineState. Plain data; include only core headers here.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/name_table.h"
+#include "core/strbuf.h"
 
 namespace talemill {
 
+struct CommandDef;
+
+constexpr int kVariableCount = 4096;
+constexpr int kMaxArrays = 4096;
+constexpr int kMaxArrayDimensions = 20;
+constexpr int kMaxAliases = 10000;
+constexpr int kMaxLabels = 10000;
+constexpr int kMaxTokenBytes = 254;    // a name read by ReadToken
+constexpr int kMaxStringBytes = 2047;  // a string argument or variable
+constexpr int kMaxLiteralDigits = 18;
+constexpr int kCallStackEntries = 1000;  // a subroutine frame counts 1, a `for` frame 4
+
+struct NumberAlias {
+  StrBuf name;  // lower case
+  int value = 0;
+};
+
+struct StringAlias {
+  StrBuf name;  // lower case
+  StrBuf text;
+};
+
+struct ScriptArray {
+  int number = 0;             // as written after `?`
+  std::vector<int> maxima;    // declared maximum subscript of each dimension
+  std::vector<int32_t> elements;  // row-major, zero-filled
+};
+
+struct LabelEntry {
+  int offset = 0;  // where execution resumes after a jump to the label
+  StrBuf name;     // lower case, without '*'
+};
+
+// Each frame says what pushed it, so that a command never takes a frame of the wrong kind.
+enum class FrameKind : uint8_t {
+  Subroutine,   // gosub and the script-routine calls of other subsystems
+  UserCommand,  // a `defsub` command: `offset` is where its arguments begin
+  TextGosub,    // the click-wait text routine: `return` resumes the interrupted wait
+  ForLoop,
+};
+
+struct CallFrame {
+  FrameKind kind = FrameKind::Subroutine;
+  int offset = 0;    // return offset; for a loop, the offset after the `for` statement
+  int variable = 0;  // loop variable number
+  int end = 0;       // loop end value
+  int step = 1;
+  char waitMark = 0;  // TextGosub: '@' or '\\', the wait to resume
+};
+
+// One token of an expression being read (see expression.cpp).
+struct ExprToken {
+  int32_t value = 0;
+  char kind = 0;  // 'n' number, or + - * / % ( )
+};
+
 struct ScriptState {
+  // Variables.
+  std::array<int32_t, kVariableCount> numVars{};
+  std::array<StrBuf, kVariableCount> strVars;
+  std::array<int32_t, kVariableCount> lowerLimits{};
+  std::array<int32_t, kVariableCount> upperLimits{};  // -1: no limits
+  std::vector<int> limitedVars;                       // numbers whose upper limit is not -1
+
+  std::vector<ScriptArray> arrays;  // declaration order
+  std::unordered_map<int, int> arrayIndex;  // array number -> index in `arrays`
+
+  std::vector<NumberAlias> numAliases;
+  NameTable numAliasIndex;
+  std::vector<StringAlias> strAliases;
+  NameTable strAliasIndex;
+
+  // Labels.
+  std::vector<LabelEntry> labels;
+  NameTable labelIndex;
+
+  // Call stack.
+  std::vector<CallFrame> frames;
+  int callDepth = 0;  // in entries: 1 per subroutine frame, 4 per loop frame
+
+  // Dispatch.
+  std::vector<const CommandDef*> commands;  // every registered command
+  NameTable commandIndex;                   // name -> index in `commands`
+  std::vector<StrBuf> userCommands;         // `defsub` names, declaration order
+  NameTable userCommandIndex;
+
+  // The execution loop.
+  bool defineMode = false;
+  bool defineEnded = false;  // set by `game`
+
+  // Scratch space reused by the readers, so that a statement allocates nothing.
+  char token[kMaxTokenBytes + 1] = {};
+  int tokenLength = 0;
+  uint32_t tokenHash = 0;
+  std::vector<ExprToken> exprTokens;
+  std::vector<int32_t> exprStack;
+  int readDepth = 0;  // nesting of operands inside operands
 };
 
 }  // namespace talemill

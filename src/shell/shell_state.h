@@ -2,6 +2,8 @@
 // The shell's record of EngineState: start-up, shutdown and the window's own flags.
 #include <string>
 
+#include "shell/menu_state.h"
+
 namespace talemill {
 
 struct ShellState {
@@ -14,6 +16,7 @@ struct ShellState {
   bool CdFadeOff = false;             // config.txt "cdfadeoff"
   bool DebugEditEnabled = false;      // trace.580 present
   std::string gameDir;                // host path of the game folder
+  MenuState menu;                     // the menu bar and the window mode
 };
 
 }  // namespace talemill

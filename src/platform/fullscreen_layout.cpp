@@ -1,0 +1,51 @@
+#include "platform/fullscreen_layout.h"
+
+#include <algorithm>
+
+namespace talemill::platform {
+
+GameRect ComputeGameRect(const LayoutInput& in) {
+  GameRect r;
+  if (!in.fullScreen) {
+    r.x = 0;
+    r.y = in.barHeight;
+    r.w = in.gameWidth * in.scale;
+    r.h = in.gameHeight * in.scale;
+    return r;
+  }
+  // Fit: the wider of the two ratios decides; integer arithmetic keeps it exact.
+  if (static_cast<long long>(in.outputWidth) * in.gameHeight <= static_cast<long long>(in.outputHeight) * in.gameWidth) {
+    r.w = in.outputWidth;
+    r.h = static_cast<int>(static_cast<long long>(in.outputWidth) * in.gameHeight / in.gameWidth);
+  } else {
+    r.h = in.outputHeight;
+    r.w = static_cast<int>(static_cast<long long>(in.outputHeight) * in.gameWidth / in.gameHeight);
+  }
+  r.w = std::max(r.w, 1);
+  r.h = std::max(r.h, 1);
+  r.x = (in.outputWidth - r.w) / 2;
+  r.y = (in.outputHeight - r.h) / 2;
+  return r;
+}
+
+void WindowClientSize(int gameWidth, int gameHeight, int scale, int barHeight, int& width, int& height) {
+  width = gameWidth * scale;
+  height = gameHeight * scale + barHeight;
+}
+
+namespace {
+// floor((v - origin) * game / size), also for pixels left of or above the picture.
+int MapAxis(int v, int origin, int size, int game) {
+  const long long num = static_cast<long long>(v - origin) * game;
+  long long q = num / size;
+  if (num % size != 0 && num < 0) --q;
+  return static_cast<int>(q);
+}
+}  // namespace
+
+void WindowToGame(const GameRect& rect, int gameWidth, int gameHeight, int wx, int wy, int& gx, int& gy) {
+  gx = rect.w > 0 ? MapAxis(wx, rect.x, rect.w, gameWidth) : wx;
+  gy = rect.h > 0 ? MapAxis(wy, rect.y, rect.h, gameHeight) : wy;
+}
+
+}  // namespace talemill::platform

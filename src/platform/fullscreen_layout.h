@@ -1,0 +1,27 @@
+#pragma once
+// Where the game picture goes in the window, and where a window pixel falls in the game. In a
+// window the menu bar sits above the picture, which is drawn at a whole-number scale; in full
+// screen the picture is scaled to fit the display with its aspect kept (bars left and right, or
+// above and below) and the menu bar, when shown, lies over its top.
+
+namespace talemill::platform {
+
+struct GameRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct LayoutInput {
+  int outputWidth = 0, outputHeight = 0;  // the window's drawable size
+  int gameWidth = 640, gameHeight = 480;  // the engine's screen size
+  int scale = 1;                          // window mode: pixels per game pixel
+  int barHeight = 0;                      // window mode: height of the menu bar above the picture
+  bool fullScreen = false;
+};
+
+GameRect ComputeGameRect(const LayoutInput& in);
+// Client size of the window for a scale and a bar height.
+void WindowClientSize(int gameWidth, int gameHeight, int scale, int barHeight, int& width, int& height);
+// The game coordinate of a window pixel (may fall outside the screen, like a mouse outside it).
+void WindowToGame(const GameRect& rect, int gameWidth, int gameHeight, int wx, int wy, int& gx, int& gy);
+
+}  // namespace talemill::platform

@@ -1,0 +1,98 @@
+#include "script/execute.h"
+
+#include <cstring>
+
+#include "core/engine_state.h"
+#include "core/fatal.h"
+#include "script/dispatch.h"
+#include "script/labels.h"
+#include "script/readers.h"
+#include "script/variables.h"
+
+namespace talemill {
+
+namespace {
+
+inline bool IsCommandStart(unsigned char c) {
+  unsigned char l = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+  return (l >= 'a' && l <= 'z') || l == '_';
+}
+
+void DisplayLine(EngineState& st) {
+  if (st.script.defineMode) FatalError(st, "定義ブロックエラー", "*defineブロックには、表示文はおけません。");
+  if (st.hooks.displayLine) {
+    st.hooks.displayLine(st);
+  } else {
+    SkipToLineEnd(st);
+  }
+  if (st.shell.systemResetRequested && st.hooks.softReset) st.hooks.softReset(st);
+}
+
+}  // namespace
+
+void SkipToLineEnd(EngineState& st) {
+  const char* p = st.ScriptText.c_str() + st.ReadPos;
+  const char* nl = std::strchr(p, '\n');
+  st.ReadPos += static_cast<int>(nl ? nl - p : std::strlen(p));
+}
+
+void PrepareScriptStart(EngineState& st) {
+  ScriptState& s = st.script;
+  ClearVariableDefinitions(st);
+  s.userCommands.clear();
+  s.userCommandIndex.Clear();
+  s.labels.clear();
+  s.labelIndex.Clear();
+  s.frames.clear();
+  s.callDepth = 0;
+  s.defineEnded = false;
+}
+
+void ExecuteScript(EngineState& st, ExecMode mode) {
+  ScriptState& s = st.script;
+  s.defineMode = mode == ExecMode::Define;
+  if (s.defineMode) {
+    GotoLabel(st, "define");
+    s.defineEnded = false;
+  }
+  SkipBlanks(st);
+  while (!st.shell.RestartRequested) {
+    if (st.shell.menuResetRequested && st.hooks.softReset) st.hooks.softReset(st);
+    if (st.hooks.checkTraps) st.hooks.checkTraps(st);
+    if (!s.defineMode && st.hooks.savePoint) st.hooks.savePoint(st);
+    if (st.hooks.markRead) st.hooks.markRead(st);
+    const char c = st.Cur();
+    switch (c) {
+      case '\0':
+        FatalError(st, "スクリプトエラー", "ファイルの終端に達しました。");
+      case '\t':
+      case '\n':
+      case ' ':
+      case ':':
+      case '~':
+        ++st.ReadPos;
+        break;
+      case '*': {
+        ++st.ReadPos;
+        std::string_view name = ReadTokenView(st);
+        if (st.hooks.logLabel) st.hooks.logLabel(st, name);
+        break;
+      }
+      case ';':
+        SkipToLineEnd(st);
+        break;
+      default:
+        if (IsCommandStart(static_cast<unsigned char>(c))) {
+          std::string_view name = ReadTokenView(st);
+          Dispatch(st, name, s.tokenHash);
+          if (s.defineMode && s.defineEnded) return;
+          if (st.shell.ShutdownInProgress) return;
+        } else {
+          DisplayLine(st);
+        }
+        break;
+    }
+  }
+}
+
+}  // namespace talemill

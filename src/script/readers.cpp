@@ -1,0 +1,309 @@
+#include "script/readers.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "core/engine_state.h"
+#include "core/fatal.h"
+#include "core/sjis.h"
+#include "script/variables.h"
+
+namespace talemill {
+
+namespace {
+
+constexpr int kMaxReadDepth = 200;  // operands nested in operands; deeper is refused
+
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+// Guards the recursion of operands inside operands (%%%%…, ?1[?1[…]]).
+struct ReadDepth {
+  explicit ReadDepth(EngineState& st) : st_(st) {
+    if (++st_.script.readDepth > kMaxReadDepth) FatalError(st_, "エラー", "式が間違っています");
+  }
+  ~ReadDepth() { --st_.script.readDepth; }
+  EngineState& st_;
+};
+
+// A decimal literal at ReadPos (the sign already consumed).
+int ReadLiteral(EngineState& st, int sign) {
+  const char* p = st.ScriptText.c_str();
+  int start = st.ReadPos;
+  int pos = start;
+  int64_t value = 0;
+  while (IsDigit(p[pos])) {
+    if (pos - start == kMaxLiteralDigits) {
+      std::string digits(p + start, static_cast<size_t>(pos - start + 1));
+      FatalErrorF(st, "構文エラー", "数字が長すぎます。:%s", digits.c_str());
+    }
+    value = value * 10 + (p[pos] - '0');
+    ++pos;
+  }
+  st.ReadPos = pos;
+  SkipBlanks(st);
+  value *= sign;
+  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+// One string term; appends it to `out`.
+void ReadStringTerm(EngineState& st, std::string& out);
+
+void ReadStringLiteral(EngineState& st, std::string& out) {
+  const char* p = st.ScriptText.c_str();
+  int start = ++st.ReadPos;
+  int pos = start;
+  while (p[pos] != '"') {
+    if (p[pos] == '\n' || p[pos] == '\0') {
+      st.ReadPos = pos;
+      FatalError(st, "構文エラー", "文字列中に改行が有ります。");
+    }
+    if (pos - start == kMaxStringBytes - 1) {
+      std::string text(p + start, static_cast<size_t>(pos - start + 1));
+      st.ReadPos = pos;
+      FatalErrorF(st, "構文エラー", "文字列が長すぎます。:%s", text.c_str());
+    }
+    ++pos;
+  }
+  out.append(p + start, static_cast<size_t>(pos - start));
+  st.ReadPos = pos + 1;
+  SkipBlanks(st);
+}
+
+// The "(file)" and "[label]" choices: the first of the next two terms when the name is in its
+// log, else the second.
+void ReadLogChoice(EngineState& st, bool logged, std::string& out) {
+  std::string first, second;
+  ReadStringTerm(st, first);
+  ReadStringTerm(st, second);
+  out += logged ? first : second;
+}
+
+void ReadStringTerm(EngineState& st, std::string& out) {
+  char c = SkipBlanks(st);
+  if (c == '"') {
+    ReadStringLiteral(st, out);
+  } else if (c == '$') {
+    ++st.ReadPos;
+    int n = ReadOperand(st);
+    SkipBlanks(st);
+    CheckStrVarNumber(st, n);
+    out += st.script.strVars[n];
+  } else if (c == '(') {
+    ++st.ReadPos;
+    std::string file;
+    {
+      ReadDepth depth(st);
+      ReadStringTerm(st, file);
+    }
+    if (st.Cur() != ')') FatalError(st, "エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。");
+    ++st.ReadPos;
+    bool logged = st.hooks.isFileLogged && st.hooks.isFileLogged(st, file);
+    ReadDepth depth(st);
+    ReadLogChoice(st, logged, out);
+  } else if (c == '[') {
+    ++st.ReadPos;
+    std::string label = ReadLabel(st);
+    if (st.Cur() != ']') FatalError(st, "エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。");
+    ++st.ReadPos;
+    bool logged = st.hooks.isLabelLogged && st.hooks.isLabelLogged(st, label);
+    ReadDepth depth(st);
+    ReadLogChoice(st, logged, out);
+  } else {
+    std::string_view name = ReadTokenView(st);
+    const StringAlias* alias = FindStringAlias(st, name, st.script.tokenHash);
+    if (!alias) FatalError(st, "構文エラー", "文字列が来るべきところに文字列がありません。");
+    out += alias->text;
+    SkipBlanks(st);
+  }
+}
+
+}  // namespace
+
+char SkipBlanks(EngineState& st) {
+  const char* p = st.ScriptText.c_str();
+  int pos = st.ReadPos;
+  while (IsBlank(p[pos])) ++pos;
+  st.ReadPos = pos;
+  return p[pos];
+}
+
+char ReadComma(EngineState& st) {
+  if (SkipBlanks(st) != ',') FatalError(st, "構文エラー", "コンマが必要なところにコンマが有りません。");
+  ++st.ReadPos;
+  return SkipBlanks(st);
+}
+
+bool NextIsComma(EngineState& st) { return SkipBlanks(st) == ','; }
+
+std::string_view ReadTokenView(EngineState& st) {
+  ScriptState& s = st.script;
+  const char* p = st.ScriptText.c_str();
+  int pos = st.ReadPos;
+  while (IsBlank(p[pos])) ++pos;
+  int len = 0;
+  uint32_t hash = kHashSeed;
+  for (;;) {
+    unsigned char c = Lower(static_cast<unsigned char>(p[pos]));
+    bool nameByte = (c >= 'a' && c <= 'z') || c == '_' || (len > 0 && c >= '0' && c <= '9');
+    if (!nameByte) break;
+    if (len == kMaxTokenBytes) {
+      std::string name(s.token, static_cast<size_t>(len));
+      name.push_back(static_cast<char>(c));
+      st.ReadPos = pos;
+      FatalErrorF(st, "命令エラー", "長すぎるトークンです:%s", name.c_str());
+    }
+    s.token[len++] = static_cast<char>(c);
+    hash = HashStep(hash, c);
+    ++pos;
+  }
+  s.token[len] = '\0';
+  s.tokenLength = len;
+  s.tokenHash = hash;
+  while (IsBlank(p[pos])) ++pos;
+  st.ReadPos = pos;
+  return std::string_view(s.token, static_cast<size_t>(len));
+}
+
+std::string ReadToken(EngineState& st) { return std::string(ReadTokenView(st)); }
+
+int ReadOperand(EngineState& st) {
+  char c = SkipBlanks(st);
+  if (c == '?') {
+    ++st.ReadPos;
+    ReadDepth depth(st);
+    return ReadArrayElement(st);
+  }
+  if (c == '%') {
+    ++st.ReadPos;
+    int n;
+    {
+      ReadDepth depth(st);
+      n = ReadOperand(st);
+    }
+    SkipBlanks(st);
+    CheckNumVarNumber(st, n);
+    return st.script.numVars[n];
+  }
+  if (IsDigit(c)) return ReadLiteral(st, 1);
+  if (c == '+' || c == '-') {
+    ++st.ReadPos;
+    return ReadLiteral(st, c == '-' ? -1 : 1);
+  }
+  std::string_view name = ReadTokenView(st);
+  const NumberAlias* alias = FindNumberAlias(st, name, st.script.tokenHash);
+  if (!alias) FatalError(st, "構文エラー", "数字がくるべきところに数字がありません。");
+  SkipBlanks(st);
+  return alias->value;
+}
+
+std::string ReadString(EngineState& st) {
+  std::string out;
+  ReadStringTerm(st, out);
+  while (st.Cur() == '+') {
+    ++st.ReadPos;
+    ReadStringTerm(st, out);
+    if (out.size() > static_cast<size_t>(kMaxStringBytes)) TruncateSjis(out, kMaxStringBytes);
+  }
+  return out;
+}
+
+std::string ReadLabel(EngineState& st) {
+  char c = SkipBlanks(st);
+  if (c == '"' || c == '$') {
+    std::string s = ReadString(st);
+    if (s.empty() || s[0] != '*') {
+      FatalError(st, "実行時エラー",
+                 "ラベル名を指定すべきところで文字列が代わりに指定されましたが、文字列の先頭が*ではありません。");
+    }
+    return s.substr(1);
+  }
+  if (c == '*') {
+    ++st.ReadPos;
+    return ReadToken(st);
+  }
+  FatalError(st, "構文エラー", "ラベル名が来るべきところにラベル名が来ませんでした。");
+}
+
+ArrayRef ReadArrayRef(EngineState& st) {
+  ArrayRef ref;
+  ref.number = ReadOperand(st);
+  SkipBlanks(st);
+  while (ref.count < kMaxArrayDimensions && st.Cur() == '[') {
+    ++st.ReadPos;
+    ref.subscripts[ref.count++] = ReadNumber(st);
+    if (SkipBlanks(st) != ']') FatalError(st, "エラー", "配列変数指定が間違っています。");
+    ++st.ReadPos;
+    SkipBlanks(st);
+  }
+  return ref;
+}
+
+ScriptArray& CheckArrayRef(EngineState& st, const ArrayRef& ref, bool allowWholeLastDimension) {
+  ScriptArray* a = FindArray(st, ref.number);
+  if (!a) FatalError(st, "エラー", "未宣言の配列変数を使いました。");
+  int dims = static_cast<int>(a->maxima.size());
+  if (ref.count != dims && !(allowWholeLastDimension && ref.count == dims - 1)) {
+    FatalError(st, "エラー", "配列の添字指定が間違っています。");
+  }
+  for (int d = 0; d < ref.count; ++d) {
+    int max = a->maxima[static_cast<size_t>(d)];
+    // A negative subscript is outside the declared range as well.
+    if (ref.subscripts[d] < 0 || ref.subscripts[d] > max) {
+      FatalErrorF(st, "エラー", "配列の添字が宣言された範囲を超えています（第%d次元 最大値%d 指定値%d）", d + 1, max,
+                  ref.subscripts[d]);
+    }
+  }
+  return *a;
+}
+
+int32_t& ReadArrayElement(EngineState& st) {
+  ArrayRef ref = ReadArrayRef(st);
+  ScriptArray& a = CheckArrayRef(st, ref);
+  return a.elements[static_cast<size_t>(ArrayOffset(a, ref.subscripts, ref.count))];
+}
+
+int ParseColour(EngineState& st, int pos) {
+  int value = 0;
+  for (int i = 0; i < 6; ++i) {
+    char c = st.At(pos + i);
+    int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      FatalError(st, "構文エラー", "カラー指定が間違っています。HTMLと同じ形式（例：#75fe1b）で指定してください。");
+    }
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+int ReadColour(EngineState& st, std::string_view missingHashMessage, std::string_view title) {
+  if (SkipBlanks(st) != '#') FatalError(st, title, missingHashMessage);
+  int colour = ParseColour(st, st.ReadPos + 1);
+  st.ReadPos += 7;
+  return colour;
+}
+
+int ReadNumVarRef(EngineState& st, std::string_view missingMessage, std::string_view title) {
+  if (SkipBlanks(st) != '%') FatalError(st, title, missingMessage);
+  ++st.ReadPos;
+  int n = ReadOperand(st);
+  CheckNumVarNumber(st, n);
+  return n;
+}
+
+int ReadStrVarRef(EngineState& st, std::string_view missingMessage, std::string_view title) {
+  if (SkipBlanks(st) != '$') FatalError(st, title, missingMessage);
+  ++st.ReadPos;
+  int n = ReadOperand(st);
+  CheckStrVarNumber(st, n);
+  return n;
+}
+
+}  // namespace talemill

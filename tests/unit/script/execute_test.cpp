@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "core/exit.h"
+#include "script/execute.h"
+#include "script/labels.h"
+#include "script/variables.h"
+#include "script_test_engine.h"
+
+namespace talemill::test {
+namespace {
+
+// Runs the define block, then the game from *start, as the shell does.
+RunResult RunGame(TestEngine& st) {
+  return RunCatchingExit(st, [&] {
+    ExecuteScript(st, ExecMode::Define);
+    GotoLabel(st, "start");
+    ExecuteScript(st, ExecMode::Game);
+  });
+}
+
+TEST(ExecuteScript, DefineBlockEndsAtGame) {
+  auto st = MakeScriptEngine("*define\nnumalias a,5 : numalias b,6\n~game\n*start\n");
+  ExecuteScript(*st, ExecMode::Define);
+  EXPECT_TRUE(st->script.defineEnded);
+  EXPECT_EQ(st->script.numAliases.size(), 2u);
+}
+
+TEST(ExecuteScript, EndExitsWithZero) {
+  auto st = MakeScriptEngine("*define\ngame\n*start\n; a comment\n*a\n\tgoto *b\n*c\nend\n*b\ngoto *C\n");
+  RunResult r = RunGame(*st);
+  EXPECT_TRUE(r.exited);
+  EXPECT_EQ(r.code, kExitOk);
+  EXPECT_FALSE(st->fatal);
+}
+
+TEST(ExecuteScript, DisplayLinesGoToTheTextHook) {
+  auto st = MakeScriptEngine("*define\ngame\n*start\n\x82\xa0Hello\nend\n");
+  st->hooks.displayLine = [](EngineState& e) {
+    e.script.strVars[0] += "shown;";
+    while (e.Cur() != '\n') ++e.ReadPos;
+  };
+  RunGame(*st);
+  EXPECT_EQ(st->script.strVars[0], "shown;");
+  // Without a text hook the line is passed over.
+  st = MakeScriptEngine("*define\ngame\n*start\n\x82\xa0 text\nend\n");
+  EXPECT_EQ(RunGame(*st).code, kExitOk);
+}
+
+TEST(ExecuteScript, Errors) {
+  struct Case {
+    std::string script, title, message;
+    std::string errorAt;  // the script text from the error position on
+  };
+  const Case cases[] = {
+      {"*define\ngame\n*start\nfoo 1\n", "構文エラー", "不正な命令\"foo\"です。", "1\n"},
+      {"*define\ngame\n*start\nGoTo *x\n", "ラベルエラー", "ラベル*xは存在しません", "\n"},
+      {"*define\ngame\n*start\n", "スクリプトエラー", "ファイルの終端に達しました。", ""},
+      {"*define\n「Hello」\ngame\n", "定義ブロックエラー", "*defineブロックには、表示文はおけません。", "「Hello」\ngame\n"},
+      {"*define\ngame\n*start\nnumalias a,1\n", "構文エラー", "不正な命令\"numalias\"です。", "a,1\n"},
+      {"*define\ngame\n*start\ngame\n", "構文エラー", "不正な命令\"game\"です。", "\n"},
+      {"*start\n", "ラベルエラー", "ラベル*defineは存在しません", "*start\n"},
+  };
+  for (const Case& c : cases) {
+    auto st = MakeScriptEngine(c.script);
+    RunResult r = RunGame(*st);
+    EXPECT_EQ(r.code, kExitFatal) << c.script;
+    EXPECT_EQ(r.title, c.title) << c.script;
+    EXPECT_EQ(r.message, c.message) << c.script;
+    EXPECT_EQ(st->ScriptText.substr(static_cast<size_t>(st->errorPos)), c.errorAt) << c.script;
+  }
+}
+
+TEST(ExecuteScript, EndRunsTheLayerPluginFinalisation) {
+  auto st = MakeScriptEngine("*define\ngame\n*start\nend\n");
+  st->hooks.finalizeLayerPlugins = [](EngineState& e) { e.script.numVars[0] = 1; };
+  EXPECT_EQ(RunGame(*st).code, kExitOk);
+  EXPECT_EQ(st->script.numVars[0], 1);
+}
+
+}  // namespace
+}  // namespace talemill::test

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "script/expression.h"
+#include "script/readers.h"
+#include "script/variables.h"
+#include "script_test_engine.h"
+
+namespace talemill::test {
+namespace {
+
+struct ValueCase {
+  std::string text;
+  int value;
+  char after = '\0';  // where the expression stops
+};
+
+TEST(ReadNumber, Values) {
+  const ValueCase cases[] = {
+      {"1+2*3", 7},
+      {"(1+2)*3", 9},
+      {"7 mod 3", 1},
+      {"7 MOD 3", 1},
+      {"7 mod\t3", 1},
+      {"-7/2", -3},
+      {"-7 mod 3", -1},
+      {"2*-3", -3},
+      {"2--3", -1},
+      {"-2*3", -6},
+      {"10,20", 10, ','},
+      {"1 + 2 ", 3},
+      {"6/2*3", 9},
+      {"1-2-3", -4},
+      {"2*3+4*5", 26},
+      {"((2))", 2},
+      {"%1+%2*3-(4 mod 3)", 10},
+      {"%1 == 5", 5, '='},
+      {"7 mod3", 7, 'm'},  // mod needs a blank after it
+      {"5 abc", 5, 'a'},
+      {"2147483647+1", INT_MIN},
+      {"65536*65536", 0},
+      {"%3/%4", INT_MIN},  // INT_MIN / -1
+      {"%3 mod %4", 0},
+      {"big*2", 2000},
+      {"(1)+(2)", 3},
+      {"1\n2", 1, '\n'},
+  };
+  for (const ValueCase& c : cases) {
+    auto st = MakeScriptEngine(c.text);
+    st->script.numVars[1] = 5;
+    st->script.numVars[2] = 2;
+    st->script.numVars[3] = INT_MIN;
+    st->script.numVars[4] = -1;
+    DefineNumberAlias(*st, "big", 1000);
+    EXPECT_EQ(ReadNumber(*st), c.value) << c.text;
+    EXPECT_EQ(st->Cur(), c.after) << c.text;
+  }
+}
+
+TEST(ReadNumber, NegationAfterModIsAZeroAtTheAdditiveLevel) {
+  // 7 mod -3 reads as 7 mod 0 - 3: a remainder by zero.
+  auto st = MakeScriptEngine("7 mod -3");
+  ExpectFatal(*st, [&] { ReadNumber(*st); }, "０除算エラー", "０で剰余演算しました。");
+}
+
+TEST(ReadNumber, Errors) {
+  struct Case {
+    std::string text, title, message;
+  };
+  const Case cases[] = {
+      {"(1+2", "エラー", "式のカッコの対応が間違っています"},
+      {"1+2)", "エラー", "式のカッコの対応が間違っています"},
+      {")(1", "エラー", "式が間違っています"},
+      {"1+", "エラー", "式が間違っています"},
+      {"*3", "エラー", "式が間違っています"},
+      {"+5", "エラー", "式が間違っています"},
+      {"mod 3", "エラー", "式が間違っています"},
+      {"()", "エラー", "式が間違っています"},
+      {"2(3)", "エラー", "式のカッコの対応が間違っています"},  // "(" keeps the after-operand state: 3 ends it
+      {"", "エラー", "式が間違っています"},
+      {"1+\n", "構文エラー", "数字がくるべきところに数字がありません。"},
+      {"1/0", "０除算エラー", "０で除算しました。"},
+      {"1/(2-2)", "０除算エラー", "０で除算しました。"},
+      {"5 mod 0", "０除算エラー", "０で剰余演算しました。"},
+      {std::string(300, '(') + "1" + std::string(300, ')'), "エラー", "式が間違っています"},
+  };
+  for (const Case& c : cases) {
+    auto st = MakeScriptEngine(c.text);
+    ExpectFatal(*st, [&] { ReadNumber(*st); }, c.title, c.message);
+    EXPECT_EQ(st->message, c.message) << c.text;
+  }
+}
+
+TEST(ReadNumber, NestedExpressionsInSubscripts) {
+  auto st = MakeScriptEngine("?1[1+1]*2+?1[?1[0]]");
+  const int maxima[] = {3};
+  DeclareArray(*st, 1, maxima, 1);
+  st->script.arrays[0].elements = {3, 0, 5, 7};
+  EXPECT_EQ(ReadNumber(*st), 5 * 2 + 7);
+  EXPECT_TRUE(st->script.exprTokens.empty());
+  EXPECT_TRUE(st->script.exprStack.empty());
+}
+
+TEST(EvalCondition, Terms) {
+  struct Case {
+    std::string text;
+    ConditionMode mode;
+    bool result;
+  };
+  using M = ConditionMode;
+  const Case cases[] = {
+      {"%0==1 && %1>=2", M::If, true},
+      {"%0==1 && %1>=3", M::If, false},
+      {"%0=1 & %1<>2", M::If, false},
+      {"%0!=2", M::If, true},
+      {"%0<2&&%0<=1&&%0>0&&%0>=1", M::If, true},
+      {"%0>1", M::If, false},
+      {"%0==1 && %1==2", M::NotIf, false},
+      {"%0==5 && %1==6", M::NotIf, true},
+      {"%0==5 && %1==2", M::NotIf, false},
+      {"$0==\"abc\"", M::If, true},
+      {"$0 == \"abd\"", M::If, false},
+      {"\"b\" > \"a\"", M::If, true},
+      {"\"ab\" < \"abc\"", M::If, true},   // a prefix is smaller
+      {"\"\x82\xa0\" > \"z\"", M::If, true},  // bytes compare unsigned
+      {"-1 < 0", M::If, true},
+      {"%0 ! %1", M::If, false},  // '!' without '=' is a false term
+  };
+  for (const Case& c : cases) {
+    auto st = MakeScriptEngine(c.text);
+    st->script.numVars[0] = 1;
+    st->script.numVars[1] = 2;
+    st->script.strVars[0] = "abc";
+    EXPECT_EQ(EvalCondition(*st, c.mode), c.result) << c.text;
+  }
+}
+
+TEST(EvalCondition, StopsAfterTheDecidingTerm) {
+  auto st = MakeScriptEngine("%0==2 && %1==2 mov");
+  EXPECT_FALSE(EvalCondition(*st, ConditionMode::If));
+  EXPECT_EQ(st->Cur(), '&');
+  st = MakeScriptEngine("%0==1 && %1==2 mov");
+  st->script.numVars[0] = 1;
+  st->script.numVars[1] = 2;
+  EXPECT_TRUE(EvalCondition(*st, ConditionMode::If));
+  EXPECT_EQ(st->Cur(), 'm');
+}
+
+TEST(EvalCondition, Errors) {
+  struct Case {
+    std::string text;
+    bool defineMode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"%0 1", false, "if条件式が間違っています。"},
+      {"foo==1", false, "if条件式が間違っています。"},  // an alias starting with f is refused
+      {"lval==1", false, "if条件式が間違っています。"},
+      {"fchk \"a.bmp\"", true, "fchk条件式は、定義ブロックでは使えません。"},
+      {"lchk *a", true, "lchk条件式は、定義ブロックでは使えません。"},
+  };
+  for (const Case& c : cases) {
+    auto st = MakeScriptEngine(c.text);
+    DefineNumberAlias(*st, "foo", 1);
+    DefineNumberAlias(*st, "lval", 1);
+    st->script.defineMode = c.defineMode;
+    ExpectFatal(*st, [&] { EvalCondition(*st, ConditionMode::If); }, "エラー", c.message);
+  }
+}
+
+TEST(EvalCondition, LogTermsAskTheLogs) {
+  auto st = MakeScriptEngine("fchk \"bg\\a.bmp\" && lchk *seen");
+  st->hooks.isFileLogged = [](EngineState&, std::string_view name) { return name == "bg\\a.bmp"; };
+  st->hooks.isLabelLogged = [](EngineState&, std::string_view name) { return name == "seen"; };
+  EXPECT_TRUE(EvalCondition(*st, ConditionMode::If));
+}
+
+}  // namespace
+}  // namespace talemill::test

@@ -1,0 +1,302 @@
+#include "pack_commands.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "archive/byte_source.h"
+#include "archive/codecs.h"
+#include "archive/tma_format.h"
+#include "core/sjis.h"
+#include "core/surface.h"
+#include "encoders.h"
+
+namespace talemill::pack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Replaced by the script loader's keys once they are shared.
+constexpr uint8_t kDatKeyPlaceholder = 0;
+constexpr uint8_t kZatKeyPlaceholder = 0;
+
+bool ScriptKeyFor(const std::string& fileName, uint8_t& key) {
+  if (fileName == "tmscript.dat") {
+    key = kDatKeyPlaceholder;
+  } else if (fileName == "tmscript.zat") {
+    key = kZatKeyPlaceholder;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool Slurp(const fs::path& path, std::string& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  out = ss.str();
+  return static_cast<bool>(f) || f.eof();
+}
+
+bool Spill(const fs::path& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(f);
+}
+
+void Progress(std::ostream& err, size_t done, size_t total) {
+  constexpr size_t kWidth = 30;
+  size_t filled = total ? done * kWidth / total : kWidth;
+  err << "\r[" << std::string(filled, '#') << std::string(kWidth - filled, ' ') << "] " << done << "/" << total;
+  if (done == total) err << "\n";
+  err.flush();
+}
+
+std::string Extension(const std::string& name) {
+  size_t dot = name.rfind('.');
+  size_t sep = name.find_last_of("\\/");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return std::string();
+  return AsciiLower(name.substr(dot + 1));
+}
+
+Method ChooseMethod(const PackOptions& opts, const std::string& name) {
+  if (auto it = opts.methods.find(name); it != opts.methods.end()) return it->second;
+  if (auto it = opts.methods.find(Extension(name)); it != opts.methods.end()) return it->second;
+  return Method::Auto;
+}
+
+// Packs one file; false with a message when the chosen method cannot take it.
+bool PackEntry(const std::string& name, const std::string& content, Method method, PackedEntry& e, std::ostream& err) {
+  e.name = name;
+  e.expandedSize = static_cast<uint32_t>(content.size());
+  Picture pic;
+  const bool isBmp = Extension(name) == "bmp";
+  const bool isBmp24 = isBmp && ReadBmp24(content, pic);
+  const bool automatic = method == Method::Auto;
+  if (automatic) {
+    // The engine reads a BMP from an archive only when it is packed: SPB for 24 bits, else LZSS.
+    method = isBmp24 ? Method::Spb : Method::Lzss;
+  }
+  switch (method) {
+    case Method::Spb:
+      if (!isBmp24) {
+        err << "talemill-pack: " << name << ": SPB needs a 24-bit uncompressed BMP\n";
+        return false;
+      }
+      e.type = 1;
+      e.stored = EncodeSpb(pic);
+      e.expandedSize = static_cast<uint32_t>(static_cast<size_t>(pic.width) * pic.height * 3);
+      return true;
+    case Method::Lzss:
+      e.type = 2;
+      e.stored = EncodeLzss(content);
+      if (automatic && !isBmp && e.stored.size() >= content.size()) {
+        e.type = 0;  // already compressed data: keep it as it is
+        e.stored = content;
+      }
+      return true;
+    case Method::Stored:
+    case Method::Auto:
+      break;
+  }
+  e.type = 0;
+  e.stored = content;
+  return true;
+}
+
+// `a\b` inside `folder`, or nothing when the name could point anywhere else.
+bool SafeTarget(const fs::path& folder, const std::string& name, fs::path& out) {
+  if (name.empty() || name.size() >= kArchiveNameLimit) return false;
+  fs::path rel;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("\\/", start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == ".." || part.find(':') != std::string::npos ||
+        part.find('\0') != std::string::npos) {
+      return false;
+    }
+    rel /= part;
+    start = end + 1;
+  }
+  out = folder / rel;
+  // Folders already there might be links that lead out; compare the real locations.
+  std::error_code ec;
+  fs::path realFolder = fs::weakly_canonical(folder, ec);
+  if (ec) return false;
+  fs::path realParent = fs::weakly_canonical(out.parent_path(), ec);
+  if (ec) return false;
+  auto [a, b] = std::mismatch(realFolder.begin(), realFolder.end(), realParent.begin(), realParent.end());
+  return a == realFolder.end();
+}
+
+}  // namespace
+
+bool ParseMethod(const std::string& text, Method& out) {
+  static constexpr std::pair<const char*, Method> kNames[] = {
+      {"auto", Method::Auto}, {"stored", Method::Stored}, {"lzss", Method::Lzss}, {"spb", Method::Spb}};
+  for (const auto& [word, m] : kNames) {
+    if (text == word) {
+      out = m;
+      return true;
+    }
+  }
+  return false;
+}
+
+int PackFolder(const PackOptions& opts, std::ostream& err) {
+  std::error_code ec;
+  std::vector<std::pair<std::string, fs::path>> files;  // archive name, host path
+  for (auto it = fs::recursive_directory_iterator(opts.folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::string rel = fs::relative(it->path(), opts.folder).generic_string();
+    std::replace(rel.begin(), rel.end(), '/', '\\');
+    files.emplace_back(AsciiLower(rel), it->path());
+  }
+  if (ec) {
+    err << "talemill-pack: cannot read " << opts.folder << ": " << ec.message() << "\n";
+    return 1;
+  }
+  std::sort(files.begin(), files.end());
+  if (files.size() > 65535) {
+    err << "talemill-pack: an archive holds at most 65535 files\n";
+    return 1;
+  }
+  const bool showProgress = opts.progress && files.size() >= 20;
+  std::vector<PackedEntry> entries;
+  uint64_t dataSize = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const auto& [name, path] = files[i];
+    if (name.size() >= kArchiveNameLimit) {
+      err << "talemill-pack: " << name << ": names are limited to 255 bytes\n";
+      return 1;
+    }
+    std::string content;
+    if (!Slurp(path, content)) {
+      err << "talemill-pack: cannot read " << path << "\n";
+      return 1;
+    }
+    if (content.size() > 0xFFFFFFFFu) {
+      err << "talemill-pack: " << name << " is larger than 4 GB\n";
+      return 1;
+    }
+    PackedEntry e;
+    if (!PackEntry(name, content, ChooseMethod(opts, name), e, err)) return 1;
+    dataSize += e.stored.size();
+    entries.push_back(std::move(e));
+    if (showProgress) Progress(err, i + 1, files.size());
+  }
+  if (dataSize > 0xFFFFFFFFu) {
+    err << "talemill-pack: the packed data passes 4 GB; split the folder into several archives\n";
+    return 1;
+  }
+  if (!Spill(opts.output, WriteTma(entries, opts.shift))) {
+    err << "talemill-pack: cannot write " << opts.output << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int ListArchive(const std::string& archive, int shift, std::ostream& out, std::ostream& err) {
+  ByteSource src;
+  if (!src.Open(archive)) {
+    err << "talemill-pack: cannot open " << archive << "\n";
+    return 1;
+  }
+  static constexpr const char* kTypes[] = {"stored", "spb", "lzss"};
+  bool whole = WalkTmaArchive(src, shift, [&](const TmaEntry& e) {
+    out << (e.type < 3 ? kTypes[e.type] : "type?") << "\t" << e.storedSize << "\t" << e.expandedSize << "\t" << e.name
+        << "\n";
+    return true;
+  });
+  if (!whole) {
+    err << "talemill-pack: " << archive << " is damaged after the entries listed\n";
+    return 1;
+  }
+  return 0;
+}
+
+int UnpackArchive(const std::string& archive, int shift, const std::string& folder, std::ostream& err) {
+  ByteSource src;
+  if (!src.Open(archive)) {
+    err << "talemill-pack: cannot open " << archive << "\n";
+    return 1;
+  }
+  std::vector<TmaEntry> entries;
+  bool whole = WalkTmaArchive(src, shift, [&](const TmaEntry& e) {
+    entries.push_back(e);
+    return true;
+  });
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  int result = whole ? 0 : 1;
+  if (!whole) err << "talemill-pack: " << archive << " is damaged; unpacking the entries before the damage\n";
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const TmaEntry& e = entries[i];
+    fs::path target;
+    if (!SafeTarget(folder, e.name, target)) {
+      err << "talemill-pack: skipping " << e.name << ": the name leaves the folder\n";
+      result = 1;
+      continue;
+    }
+    std::string stored, content;
+    if (!ReadFileRange(archive, static_cast<uint64_t>(shift) + e.position, e.storedSize, stored)) {
+      err << "talemill-pack: cannot read " << e.name << "\n";
+      result = 1;
+      continue;
+    }
+    const auto* data = reinterpret_cast<const uint8_t*>(stored.data());
+    if (e.type == 1) {
+      Surface s;
+      if (!DecodeSpb(data, stored.size(), s)) {
+        err << "talemill-pack: " << e.name << ": not a valid SPB picture\n";
+        result = 1;
+        continue;
+      }
+      Picture pic{s.width, s.height, {}};
+      for (int y = 0; y < s.height; ++y) pic.bgr.insert(pic.bgr.end(), s.Row(y), s.Row(y) + s.width * 3);
+      content = WriteBmp24(pic);
+    } else if (e.type == 2) {
+      content.resize(std::min<uint64_t>(e.expandedSize, (uint64_t{e.storedSize} * 8 / 13 + 1) * 17));
+      content.resize(DecodeLzss(data, stored.size(), reinterpret_cast<uint8_t*>(content.data()), content.size()));
+    } else {
+      content = std::move(stored);
+    }
+    fs::create_directories(target.parent_path(), ec);
+    if (!Spill(target, content)) {
+      err << "talemill-pack: cannot write " << target << "\n";
+      result = 1;
+    }
+    if (entries.size() >= 20) Progress(err, i + 1, entries.size());
+  }
+  return result;
+}
+
+int ScrambleFile(const std::string& in, const std::string& out, const std::string& keyFile, std::ostream& err) {
+  std::string name = AsciiLower(fs::path(keyFile).filename().string());
+  uint8_t key;
+  if (!ScriptKeyFor(name, key)) {
+    err << "talemill-pack: the scrambled script is named tmscript.dat or tmscript.zat\n";
+    return 1;
+  }
+  std::string bytes;
+  if (!Slurp(in, bytes)) {
+    err << "talemill-pack: cannot read " << in << "\n";
+    return 1;
+  }
+  for (char& c : bytes) c = static_cast<char>(static_cast<uint8_t>(c) ^ key);
+  if (!Spill(out, bytes)) {
+    err << "talemill-pack: cannot write " << out << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace talemill::pack
