@@ -91,6 +91,20 @@ void CutWaveVoice(EngineState& st) {
   if (st.sound.waveVoice && st.sound.wavePlaying) StopWave(st);
 }
 
+void SetSoundSwitch(EngineState& st, SoundSwitch which, bool on) {
+  switch (which) {
+    case SoundSwitch::NoLoadError:
+      st.sound.noLoadError = on;
+      break;
+    case SoundSwitch::NoDv:
+      st.sound.noDv = on;
+      break;
+    case SoundSwitch::WaveDemoMode:
+      st.sound.waveDemoMode = on;
+      break;
+  }
+}
+
 void StopAllSound(EngineState& st, bool withWave) {
   StopLoopBgm(st, false);
   StopMidi(st);

@@ -41,6 +41,15 @@ bool IsVoicePlaying(EngineState& st);
 // A click during a click wait: stops the wave channel when it plays a `v` voice.
 void CutWaveVoice(EngineState& st);
 
+// --- Switches of the define block (the script's option commands) ----------------------------
+
+enum class SoundSwitch {
+  NoLoadError,   // missing music and sound files are skipped silently
+  NoDv,          // missing files for the channels and the wave channel are skipped silently
+  WaveDemoMode,  // sound effects and the wave channel play in skip mode too
+};
+void SetSoundSwitch(EngineState& st, SoundSwitch which, bool on);
+
 // --- Whole-engine stops (load, reset, system menu) ------------------------------------------
 
 // Stops the music pair, MIDI, the music, every looping channel and optionally the wave channel;

@@ -88,12 +88,10 @@ struct SoundState {
   std::array<std::string, 7> menuSelectVoice;
   std::string lookbackVoice;
 
-  // Switches other parts of the engine set through sound.h (SetSoundSwitches).
+  // Define-block switches that decide how missing sound files are treated (SetSoundSwitch).
   bool noLoadError = false;   // `noloaderror`: missing files are skipped silently
   bool noDv = false;          // `nodv`: missing files for the channels are skipped silently
   bool waveDemoMode = false;  // `mode_wave_demo`: effects play in skip mode too
-  bool skipMode = false;      // skip mode: effects are silent, fades eight times faster
-  bool effectsOff = false;    // the menu bar switched sound effects off
 
   TmoggEntryPoints tmogg;
   bool tmoggPresent = false;
