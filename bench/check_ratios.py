@@ -14,6 +14,7 @@ import sys
 #   "ns":         measure time in ns <= limit (absolute)
 #   "ms":         measure time in ms <= limit (absolute)
 GOALS = [
+    ("BM_Mix52", None, 10.0, "ms"),
 ]
 
 

@@ -149,11 +149,20 @@ class SampledDecoder : public AudioDecoder {
 }  // namespace
 
 AudioKind DetectAudioKind(std::string_view bytes) {
-  if (bytes.size() >= 4 && bytes.substr(0, 4) == "MThd") return AudioKind::Midi;
-  return bytes.empty() ? AudioKind::Unknown : AudioKind::Sampled;
+  if (bytes.size() < 4) return AudioKind::Unknown;
+  const std::string_view magic = bytes.substr(0, 4);
+  if (magic == "MThd") return AudioKind::Midi;
+  // Only the containers a game ships are handed to the decoder library, not every format it
+  // knows: less of it is exposed to what a game folder holds.
+  if (magic == "RIFF" && bytes.size() >= 12 && bytes.substr(8, 4) == "WAVE") return AudioKind::Sampled;
+  if (magic == "OggS" || magic == "fLaC" || magic.substr(0, 3) == "ID3") return AudioKind::Sampled;
+  const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+  if (b0 == 0xFF && (b1 & 0xE0) == 0xE0) return AudioKind::Sampled;  // an MPEG audio frame
+  return AudioKind::Unknown;
 }
 
 std::unique_ptr<AudioDecoder> OpenSampledDecoder(std::string bytes) {
+  if (DetectAudioKind(bytes) != AudioKind::Sampled) return nullptr;
   auto src = std::make_unique<SndfileSource>(std::move(bytes));
   if (!src->Open()) return nullptr;
   return std::make_unique<SampledDecoder>(std::move(src));

@@ -1,6 +1,6 @@
 #pragma once
 // Sound file decoding for the mixer. The format is told from the content, never from the name:
-// wave (PCM, IMA/MS ADPCM, A-law, u-law, float), Ogg Vorbis, Opus, FLAC and MP3 through
+// RIFF wave (PCM, IMA/MS ADPCM, A-law, u-law, float), Ogg (Vorbis, Opus), FLAC and MP3 through
 // libsndfile, Standard MIDI files through FluidSynth with a General MIDI soundfont. Every
 // decoder yields 44.1 kHz 16-bit interleaved stereo, whatever the file holds.
 #include <cstdint>

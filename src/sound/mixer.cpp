@@ -40,6 +40,25 @@ bool SoundStream::Drained() const {
   return finished && read_.load(std::memory_order_relaxed) == written_.load(std::memory_order_acquire);
 }
 
+namespace {
+
+// Adds `frames` stereo frames at gain g (gliding by `step` a frame) into the accumulator. The
+// steady case is a flat loop the compiler turns into vector code.
+void MixRun(float* acc, const int16_t* src, int frames, float g, float step) {
+  const int n = 2 * frames;
+  if (step == 0.0f) {
+    for (int j = 0; j < n; ++j) acc[j] += static_cast<float>(src[j]) * g;
+    return;
+  }
+  for (int k = 0; k < frames; ++k) {
+    const float gk = g + step * static_cast<float>(k);
+    acc[2 * k] += static_cast<float>(src[2 * k]) * gk;
+    acc[2 * k + 1] += static_cast<float>(src[2 * k + 1]) * gk;
+  }
+}
+
+}  // namespace
+
 float MillibelsToGain(int millibels) {
   if (millibels <= kSilenceMillibels) return 0.0f;
   if (millibels >= 0) return 1.0f;
@@ -165,11 +184,7 @@ void Mixer::MixPlayer(int index, int frames) {
 
   if (p.stream) {
     const int got = p.stream->Read(streamBuf_.data(), frames - from);
-    const int16_t* s = streamBuf_.data();
-    for (int i = 0; i < got; ++i, g += step) {
-      acc[2 * (from + i)] += s[2 * i] * g;
-      acc[2 * (from + i) + 1] += s[2 * i + 1] * g;
-    }
+    MixRun(acc + 2 * from, streamBuf_.data(), got, g, step);
     if (got < frames - from && p.stream->Drained()) Ended(index, from + got, frames);
     return;
   }
@@ -186,11 +201,8 @@ void Mixer::MixPlayer(int index, int frames) {
       }
     }
     const int run = static_cast<int>(std::min<size_t>(total - p.pos, static_cast<size_t>(frames - i)));
-    const int16_t* src = s + 2 * p.pos;
-    for (int k = 0; k < run; ++k, g += step) {
-      acc[2 * (i + k)] += src[2 * k] * g;
-      acc[2 * (i + k) + 1] += src[2 * k + 1] * g;
-    }
+    MixRun(acc + 2 * i, s + 2 * p.pos, run, g, step);
+    g += step * static_cast<float>(run);
     p.pos += static_cast<size_t>(run);
     i += run;
   }
