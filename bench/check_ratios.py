@@ -14,6 +14,13 @@ import sys
 #   "ns":         measure time in ns <= limit (absolute)
 #   "ms":         measure time in ms <= limit (absolute)
 GOALS = [
+    ("BM_LabelTable", "BM_ScanNewlines", 5.0, "time"),
+    ("BM_ReadNumber", None, 50, "ns"),
+    ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),
+    ("BM_GlyphCached", "BM_GlyphUncached", 0.05, "time"),
+    ("BM_LzssDecode", "BM_ZlibInflate", 1.3, "throughput"),
+    ("BM_SpbDecode", "BM_ZlibInflateSpbSize", 1.0, "time"),
+    ("BM_ArchiveLookup", "BM_UnorderedMapLookup", 1.5, "time"),
     ("BM_Mix52", None, 10.0, "ms"),
 ]
 

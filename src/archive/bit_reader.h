@@ -2,8 +2,10 @@
 // A most-significant-bit-first reader over a byte buffer, holding up to 64 bits at a time so
 // that the decoders fetch input eight bytes at once. Bits past the end of the input read as 0;
 // callers ask `Has(n)` where running out must stop them.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace talemill {
 
@@ -14,8 +16,9 @@ class BitReader {
   // Makes at least 56 bits available unless the input is nearly used up.
   void Refill() {
     if (end_ - p_ >= 8) {
-      uint64_t v = 0;
-      for (int i = 0; i < 8; ++i) v = (v << 8) | p_[i];  // compiles to one load and a byte swap
+      uint64_t v;
+      std::memcpy(&v, p_, 8);
+      if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
       buf_ |= v >> count_;
       p_ += (63 - count_) >> 3;
       count_ |= 56;
@@ -44,6 +47,8 @@ class BitReader {
     Consume(n);
     return v;
   }
+  // The buffered bits, the next one highest.
+  uint64_t Window() const { return buf_; }
   int Buffered() const { return count_; }
 
  private:

@@ -50,7 +50,7 @@ bool DecodeWarmUp(BitReader& in, uint8_t* out, size_t warm, size_t outSize, size
 }
 
 // One token once the output holds 256 bytes; the caller made sure the bits are there.
-inline void DecodeToken(BitReader& in, uint8_t* out, size_t outSize, size_t& o) {
+[[gnu::always_inline]] inline void DecodeToken(BitReader& in, uint8_t* out, size_t outSize, size_t& o) {
   if (in.Peek(1)) {
     out[o++] = static_cast<uint8_t>(in.Take(kLiteralBits));
     return;
@@ -62,18 +62,22 @@ inline void DecodeToken(BitReader& in, uint8_t* out, size_t outSize, size_t& o) 
   size_t n = (t & 15) + 2;
   const uint8_t* from = out + o - distance;
   uint8_t* to = out + o;
-  if (o + n <= outSize) {
-    if (distance >= n) {
-      std::memcpy(to, from, n);
-    } else {
-      for (size_t i = 0; i < n; ++i) to[i] = from[i];  // the run repeats bytes it has just made
-    }
+  if (o + 24 <= outSize && distance >= 8) {
+    // Whole words; a word never reads bytes this run has yet to write. What lands past the
+    // run's end is overwritten by the next token.
+    uint64_t a, b, c;
+    std::memcpy(&a, from, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(&b, from + 8, 8);
+    std::memcpy(to + 8, &b, 8);
+    std::memcpy(&c, from + 16, 8);
+    std::memcpy(to + 16, &c, 8);
     o += n;
-  } else {
-    n = outSize - o;
-    for (size_t i = 0; i < n; ++i) to[i] = from[i];
-    o = outSize;
+    return;
   }
+  n = std::min(n, outSize - o);
+  for (size_t i = 0; i < n; ++i) to[i] = from[i];  // a run may repeat bytes it has just made
+  o += n;
 }
 
 }  // namespace
@@ -81,21 +85,25 @@ inline void DecodeToken(BitReader& in, uint8_t* out, size_t outSize, size_t& o) 
 size_t DecodeLzss(const uint8_t* src, size_t srcSize, uint8_t* out, size_t outSize) {
   BitReader in(src, srcSize);
   size_t o = 0;
-  bool more = DecodeWarmUp(in, out, std::min<size_t>(outSize, 256), outSize, o);
-  if (more) {
+  if (DecodeWarmUp(in, out, std::min<size_t>(outSize, 256), outSize, o)) {
+    // Fresh locals that nothing else has seen, so the byte stores cannot alias them and they
+    // stay in registers.
+    BitReader r = in;
+    size_t at = o;
     // Four tokens take at most 52 bits, so one refill covers them while input lasts.
-    while (o + 4 * 17 <= outSize && in.Plenty()) {
-      in.Refill();
-      DecodeToken(in, out, outSize, o);
-      DecodeToken(in, out, outSize, o);
-      DecodeToken(in, out, outSize, o);
-      DecodeToken(in, out, outSize, o);
+    while (at + 4 * 17 <= outSize && r.Plenty()) {
+      r.Refill();
+      DecodeToken(r, out, outSize, at);
+      DecodeToken(r, out, outSize, at);
+      DecodeToken(r, out, outSize, at);
+      DecodeToken(r, out, outSize, at);
     }
-    while (o < outSize) {
-      in.Refill();
-      if (!in.Has(1) || !in.Has(in.Peek(1) ? kLiteralBits : kCopyBits)) break;
-      DecodeToken(in, out, outSize, o);
+    while (at < outSize) {
+      r.Refill();
+      if (!r.Has(1) || !r.Has(r.Peek(1) ? kLiteralBits : kCopyBits)) break;
+      DecodeToken(r, out, outSize, at);
     }
+    o = at;
   }
   std::memset(out + o, 0, outSize - o);
   return o;

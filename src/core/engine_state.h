@@ -8,6 +8,7 @@
 
 #include "archive/archive_state.h"
 #include "core/hooks.h"
+#include "core/random.h"
 #include "graphics/graphics_state.h"
 #include "input/input_state.h"
 #include "plugin/plugin_state.h"
@@ -34,6 +35,7 @@ struct EngineState {
   int ScreenHeight = 480;
   int GlobalBoundary = 200;
   std::string TempFolder;  // private temporary folder, host path, ends without '/'
+  RandomGenerator Random;  // seeded at start-up and at every restart
 
   platform::Platform* platform = nullptr;  // not owned; set by main or the test harness
   EngineHooks hooks;

@@ -27,4 +27,12 @@ std::string MakeTempFolder();
 // Removes the folder and everything in it.
 void RemoveTree(const std::string& hostPath);
 
+// The absolute, symlink-free path of an existing folder or file; empty when it does not exist.
+std::string RealPath(const std::string& hostPath);
+bool IsDirectory(const std::string& hostPath);
+// Makes `hostPath` the process's working folder.
+bool ChangeDirectory(const std::string& hostPath);
+// Creates the folder and its parents when missing.
+bool MakeDirectories(const std::string& hostPath);
+
 }  // namespace talemill::platform

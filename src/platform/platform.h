@@ -4,6 +4,7 @@
 // (virtual clock, timeline input, JSON-lines transcript). Engine code includes this header and
 // the other headers of this folder, never SDL or OS headers.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,6 +131,14 @@ class Platform {
   // Called once when the run ends, whatever the reason: writes exit.png (headless, with
   // --frames) and the closing {"kind":"exit","code":N} line.
   virtual void Finish(int exitCode) = 0;
+
+  // The 30 ms Timer events (only once the window is shown; paused while a question is open).
+  virtual void SetTimerEnabled(bool on) = 0;
+  // Bits per pixel of the desktop (a palette display cannot show the game).
+  virtual int DisplayBitsPerPixel() { return 24; }
+  // Headless: called once when --max-ms of virtual time has passed (after the "timeout" line);
+  // it ends the run and does not return. Without a handler the process ends with code 3.
+  virtual void SetTimeLimitHandler(std::function<void()> handler) { (void)handler; }
 };
 
 // Command-line settings shared by both back ends.
@@ -143,7 +152,14 @@ struct Options {
   uint32_t seed = 0;
   std::string date = "2000-01-01 00:00:00";
   int scale = 1;
+  bool help = false;  // --help: print the usage and stop
+  std::string audioOutFile;  // --audio-out: a headless run keeps everything it mixed here (WAV)
 };
+
+// Usage text for --help and bad command lines.
+const char* UsageText();
+// "YYYY-MM-DD HH:MM:SS" with a valid calendar date; fills the weekday.
+bool ParseDateTime(std::string_view text, LocalDateTime& out);
 
 // Parses argv. On a bad command line returns false with a message in `error`.
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

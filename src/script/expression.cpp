@@ -10,6 +10,8 @@
 #include "core/engine_state.h"
 #include "core/fatal.h"
 #include "script/readers.h"
+#include "script/script_state.h"
+#include "script/variables.h"
 
 namespace talemill {
 
@@ -21,90 +23,153 @@ constexpr int kMaxParenDepth = 200;
 
 inline bool IsBlankOrNewline(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// Reads the tokens of one expression onto the end of st.script.exprTokens.
-void Tokenise(EngineState& st) {
-  std::vector<ExprToken>& tokens = st.script.exprTokens;
+// The tokens of one expression: held on the C stack, moved to the script record's spill
+// vector when an expression is unusually long. Nested expressions (subscripts) read while the
+// outer one is being tokenised append after it and cut the vector back when done.
+class TokenList {
+ public:
+  explicit TokenList(std::vector<ExprToken>& spill) : spill_(spill), base_(spill.size()) {}
+  ~TokenList() {
+    if (onHeap_) spill_.resize(base_);
+  }
+  TokenList(const TokenList&) = delete;
+  TokenList& operator=(const TokenList&) = delete;
+
+  void Push(int32_t value, char kind) {
+    if (!onHeap_) {
+      if (size_ < kInline) {
+        local_[size_++] = {value, kind};
+        return;
+      }
+      spill_.insert(spill_.end(), local_, local_ + size_);
+      onHeap_ = true;
+    }
+    spill_.push_back({value, kind});
+    ++size_;
+  }
+  const ExprToken* Data() const { return onHeap_ ? spill_.data() + base_ : local_; }
+  size_t Size() const { return size_; }
+
+ private:
+  static constexpr size_t kInline = 32;
+  std::vector<ExprToken>& spill_;
+  size_t base_;
+  size_t size_ = 0;
+  bool onHeap_ = false;
+  ExprToken local_[kInline];
+};
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The common operand `%N` read directly; false (nothing consumed) for any other form, which then
+// goes through ReadOperand with its errors.
+bool ReadSimpleVariable(EngineState& st, int& value) {
+  const char* p = st.ScriptText.c_str();
+  int pos = st.ReadPos + 1;
+  if (!IsDigit(p[pos])) return false;
+  int n = 0, digits = 0;
+  while (IsDigit(p[pos])) {
+    n = n * 10 + (p[pos++] - '0');
+    if (++digits > 4) return false;
+  }
+  if (n >= kVariableCount) return false;
+  while (p[pos] == ' ' || p[pos] == '\t') ++pos;
+  st.ReadPos = pos;
+  value = st.script.numVars[n];
+  return true;
+}
+
+// Reads the tokens of one expression.
+void Tokenise(EngineState& st, TokenList& tokens) {
+  const char* p = st.ScriptText.c_str();
   bool afterOperand = false;
   int open = 0;
   for (;;) {
-    char c = SkipBlanks(st);
+    int pos = st.ReadPos;
+    while (p[pos] == ' ' || p[pos] == '\t') ++pos;
+    st.ReadPos = pos;
+    const char c = p[pos];
     switch (c) {
       case '\0':
         goto done;
       case '(':
         if (++open > kMaxParenDepth) BadExpression(st);
-        tokens.push_back({0, '('});
+        tokens.Push(0, '(');
         ++st.ReadPos;
         continue;
       case ')':
         --open;
-        tokens.push_back({0, ')'});
+        tokens.Push(0, ')');
         ++st.ReadPos;
         continue;
       case '*':
       case '+':
       case '/':
         if (!afterOperand) BadExpression(st);
-        tokens.push_back({0, c});
+        tokens.Push(0, c);
         afterOperand = false;
         ++st.ReadPos;
         continue;
       case '-':
-        if (!afterOperand) tokens.push_back({0, 'n'});
-        tokens.push_back({0, '-'});
+        if (!afterOperand) tokens.Push(0, 'n');
+        tokens.Push(0, '-');
         afterOperand = false;
         ++st.ReadPos;
         continue;
       case 'm':
-      case 'M': {
-        const char* p = st.ScriptText.c_str() + st.ReadPos;
-        if ((p[1] == 'o' || p[1] == 'O') && (p[2] == 'd' || p[2] == 'D') && IsBlankOrNewline(p[3])) {
+      case 'M':
+        if ((p[pos + 1] == 'o' || p[pos + 1] == 'O') && (p[pos + 2] == 'd' || p[pos + 2] == 'D') &&
+            IsBlankOrNewline(p[pos + 3])) {
           if (!afterOperand) BadExpression(st);
-          tokens.push_back({0, '%'});
+          tokens.Push(0, '%');
           afterOperand = false;
           st.ReadPos += 4;
           continue;
         }
         break;
-      }
       default:
         break;
     }
     if (afterOperand) break;
-    int value = ReadOperand(st);
-    tokens.push_back({value, 'n'});
+    int value;
+    if (c != '%' || !ReadSimpleVariable(st, value)) value = ReadOperand(st);
+    tokens.Push(value, 'n');
     afterOperand = true;
   }
 done:
   if (open != 0) FatalError(st, "エラー", "式のカッコの対応が間違っています");
 }
 
+// The value stack of one evaluation (evaluations never nest).
 class Evaluator {
  public:
-  Evaluator(EngineState& st) : st_(st), stack_(st.script.exprStack), base_(stack_.size()) {}
-  ~Evaluator() { stack_.resize(base_); }
-
-  void Push(int32_t v) { stack_.push_back(v); }
+  Evaluator(EngineState& st, size_t maxValues) : st_(st) {
+    if (maxValues > kInline) {
+      st.script.exprStack.resize(maxValues);
+      data_ = st.script.exprStack.data();
+    }
+  }
+  void Push(int32_t v) { data_[size_++] = v; }
   void Apply(char op) {
-    if (stack_.size() < base_ + 2) BadExpression(st_);
-    int32_t right = stack_.back();
-    stack_.pop_back();
-    stack_.back() = ApplyOperator(st_, op, stack_.back(), right);
+    if (size_ < 2) BadExpression(st_);
+    --size_;
+    data_[size_ - 1] = ApplyOperator(st_, op, data_[size_ - 1], data_[size_]);
   }
   int32_t Result() {
-    if (stack_.size() != base_ + 1) BadExpression(st_);
-    return stack_.back();
+    if (size_ != 1) BadExpression(st_);
+    return data_[0];
   }
 
  private:
+  static constexpr size_t kInline = 32;
   EngineState& st_;
-  std::vector<int32_t>& stack_;
-  size_t base_;
+  int32_t local_[kInline];
+  int32_t* data_ = local_;
+  size_t size_ = 0;
 };
 
 // Converts tokens from `i` on; a nested call stops after the ')' that closes its group.
-size_t Convert(EngineState& st, size_t i, size_t end, bool nested, Evaluator& ev) {
-  const std::vector<ExprToken>& tokens = st.script.exprTokens;
+size_t Convert(EngineState& st, const ExprToken* tokens, size_t i, size_t end, bool nested, Evaluator& ev) {
   char pendingMul = 0, pendingAdd = 0;
   while (i < end) {
     const ExprToken t = tokens[i];
@@ -128,7 +193,7 @@ size_t Convert(EngineState& st, size_t i, size_t end, bool nested, Evaluator& ev
         ++i;
         break;
       case '(':
-        i = Convert(st, i + 1, end, true, ev);
+        i = Convert(st, tokens, i + 1, end, true, ev);
         if (pendingMul) ev.Apply(pendingMul);
         break;
       default:  // ')'
@@ -240,18 +305,134 @@ int ApplyOperator(EngineState& st, char op, int left, int right) {
   }
 }
 
-int ReadNumber(EngineState& st) {
-  std::vector<ExprToken>& tokens = st.script.exprTokens;
-  size_t base = tokens.size();
-  Tokenise(st);
-  int32_t result;
-  {
-    Evaluator ev(st);
-    Convert(st, base, tokens.size(), false, ev);
-    result = ev.Result();
+inline bool IsModAt(const char* p) {
+  return (p[0] == 'm' || p[0] == 'M') && (p[1] == 'o' || p[1] == 'O') && (p[2] == 'd' || p[2] == 'D') &&
+         IsBlankOrNewline(p[3]);
+}
+
+// The common expressions (decimal literals, %N, number aliases, + - * / mod, parentheses,
+// negation) read and evaluated in one pass, with the same two pending operators per level as
+// the full reader. Wherever it answers it gives the full reader's value; on anything else (an
+// error, an unusual operand, a division by zero) it answers false having changed nothing that
+// matters, and the full reader reads the expression again.
+inline int32_t AddOrSubtract(char op, int32_t left, int32_t right) {
+  uint32_t l = static_cast<uint32_t>(left), r = static_cast<uint32_t>(right);
+  return static_cast<int32_t>(op == '+' ? l + r : l - r);
+}
+
+bool QuickReadNumber(EngineState& st, int32_t& result) {
+  struct Level {
+    int32_t sum, product;
+    char addOp, mulOp;
+  };
+  constexpr int kMaxLevels = 16;
+  Level saved[kMaxLevels];
+  int depth = 0;
+  const char* p = st.ScriptText.c_str();
+  const int32_t* vars = st.script.numVars.data();
+  int pos = st.ReadPos;
+  int32_t sum = 0, product = 0;
+  char addOp = '+', mulOp = 0;
+  for (;;) {
+    // An operand.
+    while (p[pos] == ' ' || p[pos] == '\t') ++pos;
+    char c = p[pos];
+    int32_t factor;
+    if (IsDigit(c)) {
+      factor = c - '0';
+      int end = pos + 9;
+      while (IsDigit(p[++pos])) {
+        if (pos == end) return false;
+        factor = factor * 10 + (p[pos] - '0');
+      }
+    } else if (c == '%') {
+      int n = 0, start = ++pos;
+      while (IsDigit(p[pos])) {
+        if (pos - start == 4) return false;
+        n = n * 10 + (p[pos++] - '0');
+      }
+      if (pos == start || n >= kVariableCount) return false;
+      factor = vars[n];
+    } else if (c == '-') {
+      factor = 0;  // a negation is "0 -": the '-' is left for the additive level
+    } else if (c == '(') {
+      if (depth == kMaxLevels) return false;
+      saved[depth++] = {sum, product, addOp, mulOp};
+      sum = 0;
+      addOp = '+';
+      mulOp = 0;
+      ++pos;
+      continue;
+    } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
+      if (IsModAt(p + pos)) return false;
+      st.ReadPos = pos;
+      std::string_view name = ReadTokenView(st);
+      const NumberAlias* alias = FindNumberAlias(st, name, st.script.tokenHash);
+      if (!alias) return false;
+      pos = st.ReadPos;
+      factor = alias->value;
+    } else {
+      return false;
+    }
+    for (;;) {
+      if (mulOp == '*') {
+        product = static_cast<int32_t>(static_cast<uint32_t>(product) * static_cast<uint32_t>(factor));
+      } else if (mulOp) {
+        if (factor == 0) return false;
+        product = ApplyOperator(st, mulOp, product, factor);
+      } else {
+        product = factor;
+      }
+      // An operator, a closing parenthesis or the end.
+      while (p[pos] == ' ' || p[pos] == '\t') ++pos;
+      c = p[pos];
+      if (c == ')') {
+        if (depth == 0) return false;
+        factor = AddOrSubtract(addOp, sum, product);
+        const Level& up = saved[--depth];
+        sum = up.sum;
+        product = up.product;
+        addOp = up.addOp;
+        mulOp = up.mulOp;
+        ++pos;
+        continue;
+      }
+      break;
+    }
+    if (c == '*' || c == '/') {
+      mulOp = c;
+      ++pos;
+    } else if (c == '+' || c == '-') {
+      sum = AddOrSubtract(addOp, sum, product);
+      addOp = c;
+      mulOp = 0;
+      ++pos;
+    } else if (IsModAt(p + pos)) {
+      mulOp = '%';
+      pos += 4;
+    } else {
+      if (depth != 0 || c == '(') return false;
+      result = AddOrSubtract(addOp, sum, product);
+      st.ReadPos = pos;
+      return true;
+    }
   }
-  tokens.resize(base);
-  return result;
+}
+
+int ReadNumber(EngineState& st) {
+  int32_t quick;
+  int start = st.ReadPos;
+  if (QuickReadNumber(st, quick)) return quick;
+  st.ReadPos = start;
+  return ReadNumberInFull(st);
+}
+
+int ReadNumberInFull(EngineState& st) {
+  TokenList tokens(st.script.exprTokens);
+  Tokenise(st, tokens);
+  Evaluator ev(st, tokens.Size());
+  Convert(st, tokens.Data(), 0, tokens.Size(), false, ev);
+  return ev.Result();
 }
 
 bool EvalCondition(EngineState& st, ConditionMode mode) {

@@ -17,4 +17,7 @@ bool EvalCondition(EngineState& st, ConditionMode mode);
 // Division and remainder by zero are fatal errors.
 int ApplyOperator(EngineState& st, char op, int left, int right);
 
+// ReadNumber without its one-pass shortcut for common expressions (tests compare the two).
+int ReadNumberInFull(EngineState& st);
+
 }  // namespace talemill

@@ -61,10 +61,11 @@ struct CallFrame {
   char waitMark = 0;  // TextGosub: '@' or '\\', the wait to resume
 };
 
-// One token of an expression being read (see expression.cpp).
+// One token of an expression being read (see expression.cpp). Left uninitialised on purpose:
+// token buffers live on the stack of every expression read.
 struct ExprToken {
-  int32_t value = 0;
-  char kind = 0;  // 'n' number, or + - * / % ( )
+  int32_t value;
+  char kind;  // 'n' number, or + - * / % ( )
 };
 
 struct ScriptState {

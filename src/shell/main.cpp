@@ -1,9 +1,42 @@
 // talemill [options] [GAME_DIR]: plays the game in GAME_DIR.
 #include <cstdio>
+#include <memory>
+
+#include "core/engine_state.h"
+#include "core/exit.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "shell/shell.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::fprintf(stderr, "talemill: not ready yet\n");
-  return 2;
+  using namespace talemill;
+  platform::Options opts;
+  std::string error;
+  if (!platform::ParseOptions(argc, argv, opts, error)) {
+    std::fprintf(stderr, "talemill: %s\n%s", error.c_str(), platform::UsageText());
+    return kExitUsage;
+  }
+  if (opts.help) {
+    std::fputs(platform::UsageText(), stdout);
+    return kExitOk;
+  }
+  if (!platform::IsDirectory(opts.gameDir)) {
+    std::fprintf(stderr, "talemill: no game folder %s\n", opts.gameDir.c_str());
+    return kExitUsage;
+  }
+  std::unique_ptr<platform::Platform> backEnd =
+      opts.headless ? platform::CreateHeadless(opts, error) : platform::CreateWindowed(opts, error);
+  if (!backEnd) {
+    std::fprintf(stderr, "talemill: %s\n", error.c_str());
+    return opts.headless ? kExitUsage : kExitFatal;
+  }
+  auto st = std::make_unique<EngineState>();
+  st->platform = backEnd.get();
+  InstallShellHooks(*st);
+  try {
+    RunProcess(*st, opts);
+  } catch (const EngineExit& exit) {
+    backEnd->Finish(exit.code);
+    return exit.code;
+  }
 }

@@ -15,7 +15,8 @@ struct ShellState {
   bool systemResetRequested = false;  // the system menu asked for a soft reset
   bool CdFadeOff = false;             // config.txt "cdfadeoff"
   bool DebugEditEnabled = false;      // trace.580 present
-  std::string gameDir;                // host path of the game folder
+  std::string gameDir;                // host path of the game folder (its real path)
+  int instanceLockFd = -1;            // the per-folder single-instance lock, -1 when not held
   MenuState menu;                     // the menu bar and the window mode
 };
 

@@ -12,18 +12,18 @@ namespace {
 BankChannel& Chan(EngineState& st, int ch) { return st.sound.channels[static_cast<size_t>(ch)]; }
 
 bool TmoggOpen(EngineState& st, int ch, std::string_view name) {
-  if (!st.sound.tmoggPresent || !st.sound.tmogg.open) return false;
+  if (!Tmogg(st).InUse() || !Tmogg(st).open) return false;
   // Loose files only: the plug-in reads archives by position, which needs the archive layer.
   const std::optional<std::string> path = LooseSoundPath(st, name);
   if (!path) return false;
-  return (st.sound.tmogg.open(ch, path->c_str(), 0, 0) & 0xFF) != 0;
+  return (Tmogg(st).open(ch, path->c_str(), 0, 0) & 0xFF) != 0;
 }
 
 void TmoggStartChannel(EngineState& st, int ch, bool loop) {
   BankChannel& c = Chan(st, ch);
   const int a = StartAttenuation(st, ch);
-  if (st.sound.tmogg.volume) st.sound.tmogg.volume(ch, AttenuationToMillibels(a));
-  if (st.sound.tmogg.play) st.sound.tmogg.play(ch, loop ? 1 : 0);
+  if (Tmogg(st).volume) Tmogg(st).volume(ch, AttenuationToMillibels(a));
+  if (Tmogg(st).play) Tmogg(st).play(ch, loop ? 1 : 0);
   c.looping = loop;
   LogSoundStart(st, ChannelLabel(ch), c.file, a, loop);
 }
@@ -39,7 +39,7 @@ int StartAttenuation(const EngineState& st, int ch) {
 void StopChannel(EngineState& st, int ch) {
   BankChannel& c = Chan(st, ch);
   if (c.tmogg) {
-    if (st.sound.tmogg.close) st.sound.tmogg.close(ch);
+    if (Tmogg(st).close) Tmogg(st).close(ch);
     c.tmogg = false;
     LogSoundStop(st, ChannelLabel(ch), c.file, "stop");
   }
@@ -127,15 +127,15 @@ void SetChannelVolumeNow(EngineState& st, int ch, int volume) {
   }
   const int v = std::clamp(volume, 0, 100);
   if (Chan(st, ch).tmogg) {
-    if (st.sound.tmogg.volume) st.sound.tmogg.volume(ch, v == 0 ? -10000 : 25 * v - 2500);
+    if (Tmogg(st).volume) Tmogg(st).volume(ch, v == 0 ? -10000 : 25 * v - 2500);
     return;
   }
   SetChannelAttenuation(st, ch, 100 - v);
 }
 
 void ApplyVoiceAttenuation(EngineState& st) {
-  if (Chan(st, 0).tmogg && st.sound.tmogg.volume) {
-    st.sound.tmogg.volume(0, AttenuationToMillibels(st.sound.voiceAttenuation));
+  if (Chan(st, 0).tmogg && Tmogg(st).volume) {
+    Tmogg(st).volume(0, AttenuationToMillibels(st.sound.voiceAttenuation));
   } else {
     SetChannelAttenuation(st, 0, st.sound.voiceAttenuation);
   }
@@ -143,8 +143,8 @@ void ApplyVoiceAttenuation(EngineState& st) {
 
 void ApplyEffectAttenuation(EngineState& st) {
   for (int ch = 1; ch < 50; ++ch) {
-    if (Chan(st, ch).tmogg && st.sound.tmogg.volume) {
-      st.sound.tmogg.volume(ch, AttenuationToMillibels(st.sound.seAttenuation));
+    if (Chan(st, ch).tmogg && Tmogg(st).volume) {
+      Tmogg(st).volume(ch, AttenuationToMillibels(st.sound.seAttenuation));
     } else {
       SetChannelAttenuation(st, ch, st.sound.seAttenuation);
     }

@@ -20,4 +20,6 @@ bool FastFades(EngineState& st) {
 
 bool ShuttingDown(const EngineState& st) { return st.shell.ShutdownInProgress; }
 
+const OggPlayerPlugin& Tmogg(const EngineState& st) { return st.plugin.oggPlayer; }
+
 }  // namespace talemill

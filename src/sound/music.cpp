@@ -52,7 +52,7 @@ void ReleaseMusic(EngineState& st) {
 
 void ReleaseTmoggMusic(EngineState& st) {
   SoundState& s = st.sound;
-  if (s.tmogg.close) s.tmogg.close(kTmoggMusicChannel);
+  if (Tmogg(st).close) Tmogg(st).close(kTmoggMusicChannel);
   LogSoundStop(st, "music", s.musicName, "stop");
   s.tmoggMusicPlaying = false;
   s.musicLoop = false;
@@ -101,17 +101,17 @@ void FadeInMusic(EngineState& st, int target) {
 
 bool StartTmoggMusic(EngineState& st, std::string_view name, bool loop) {
   SoundState& s = st.sound;
-  if (!s.tmoggPresent || !s.tmogg.open) return false;
+  if (!Tmogg(st).InUse() || !Tmogg(st).open) return false;
   const std::optional<std::string> path = LooseSoundPath(st, name);
-  if (!path || (s.tmogg.open(kTmoggMusicChannel, path->c_str(), 0, 0) & 0xFF) == 0) return false;
+  if (!path || (Tmogg(st).open(kTmoggMusicChannel, path->c_str(), 0, 0) & 0xFF) == 0) return false;
   s.tmoggMusicPlaying = true;
   const int target = s.musicAttenuation;
   if (s.fadeInMs == 0) {
     ApplyMusicAttenuation(st, target);
-    if (s.tmogg.play) s.tmogg.play(kTmoggMusicChannel, loop ? 1 : 0);
+    if (Tmogg(st).play) Tmogg(st).play(kTmoggMusicChannel, loop ? 1 : 0);
   } else {
-    if (s.tmogg.volume) s.tmogg.volume(kTmoggMusicChannel, -10000);
-    if (s.tmogg.play) s.tmogg.play(kTmoggMusicChannel, loop ? 1 : 0);
+    if (Tmogg(st).volume) Tmogg(st).volume(kTmoggMusicChannel, -10000);
+    if (Tmogg(st).play) Tmogg(st).play(kTmoggMusicChannel, loop ? 1 : 0);
     FadeInMusic(st, target);
   }
   s.musicLoop = loop;
@@ -126,7 +126,7 @@ void ApplyMusicAttenuation(EngineState& st, int attenuation) {
   const int a = std::clamp(attenuation, 0, 100);
   if (s.tmoggMusicPlaying) {
     s.musicAttenuation = a;
-    if (s.tmogg.volume) s.tmogg.volume(kTmoggMusicChannel, AttenuationToMillibels(a));
+    if (Tmogg(st).volume) Tmogg(st).volume(kTmoggMusicChannel, AttenuationToMillibels(a));
     return;
   }
   if (!s.musicHoldsVoice) s.musicAttenuation = a;
@@ -262,7 +262,7 @@ void DuckMusic(EngineState& st) {
   const int steps = static_cast<int>(std::clamp<uint64_t>((now - s.lastDuckMs) / 10, 1, 50));
   s.lastDuckMs = now;
   const BankChannel& voice = s.channels[0];
-  const bool voicePlays = voice.tmogg ? (s.tmogg.isPlaying && (s.tmogg.isPlaying(0) & 0xFF) != 0)
+  const bool voicePlays = voice.tmogg ? (Tmogg(st).isPlaying && (Tmogg(st).isPlaying(0) & 0xFF) != 0)
                                       : (voice.playing && voice.loaded && !voice.looping && !voice.ended);
   const int set = s.musicSetAttenuation;
   int c = s.musicAttenuation;

@@ -31,12 +31,6 @@ void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFil
   for (int ch = 0; ch < kBankChannelCount; ++ch) st.sound.channels[static_cast<size_t>(ch)].attenuation = 0;
 }
 
-void BindTmogg(EngineState& st, const TmoggEntryPoints& entryPoints) {
-  st.sound.tmogg = entryPoints;
-  st.sound.tmoggPresent = entryPoints.open && entryPoints.close && entryPoints.play;
-  if (st.sound.tmoggPresent && entryPoints.initialize) entryPoints.initialize(nullptr);
-}
-
 void SoundHousekeeping(EngineState& st) {
   SoundRuntime& rt = Runtime(st);
   SyncMixer(st);
@@ -56,8 +50,6 @@ void SoundShutdown(EngineState& st) {
   StopMidi(st);
   StopWave(st);
   for (int ch = 0; ch < kBankChannelCount; ++ch) StopChannel(st, ch);
-  if (st.sound.tmoggPresent && st.sound.tmogg.finalize) st.sound.tmogg.finalize();
-  st.sound.tmoggPresent = false;
   SyncMixer(st);
   st.sound.runtime.reset();  // closes the output first, then frees the mixer and its sounds
 }
@@ -83,7 +75,7 @@ void PlaySoundCue(EngineState& st, std::string_view name) { PlayFileOnChannel(st
 
 bool IsVoicePlaying(EngineState& st) {
   const SoundState& s = st.sound;
-  if (s.channels[0].tmogg) return s.tmogg.isPlaying && (s.tmogg.isPlaying(0) & 0xFF) != 0;
+  if (s.channels[0].tmogg) return Tmogg(st).isPlaying && (Tmogg(st).isPlaying(0) & 0xFF) != 0;
   return IsChannelPlaying(st, 0);
 }
 

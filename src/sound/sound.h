@@ -16,12 +16,12 @@ struct EngineState;
 // null sink and keep what they mixed in `audioOutFile` when it is not empty. A window run uses
 // the desktop's audio device, or SDL's dummy driver (with a warning) when there is none.
 void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFile);
-// The optional channel player plug-in, bound by the shell once at start-up.
-void BindTmogg(EngineState& st, const TmoggEntryPoints& entryPoints);
 // Every 30 ms timer tick: mixes up to the clock (headless), feeds the music and MIDI streams,
 // notes the sounds that ended, frees finished one-shot channels and moves the music while a
 // voice plays (bgmdownmode).
 void SoundHousekeeping(EngineState& st);
+// The optional ogg player plug-in (bound by the shell, st.plugin.oggPlayer) takes every file it
+// can open, on the same channel numbers and 99 for the music.
 // Shutdown: stops every sound, closes the output (finishing the --audio-out file).
 void SoundShutdown(EngineState& st);
 

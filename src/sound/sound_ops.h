@@ -7,6 +7,7 @@
 namespace talemill {
 
 struct EngineState;
+struct OggPlayerPlugin;
 
 // --- Bank channels 0-51 (channels.cpp) ---------------------------------------------------
 inline bool IsBankChannel(int ch) { return ch >= 0 && ch < 52; }
@@ -66,5 +67,7 @@ bool SkipSilencesEffects(const EngineState& st);      // skip mode without `mode
 bool SoundEffectsOff(const EngineState& st);          // the menu bar's switch
 bool FastFades(EngineState& st);                      // skip mode or the skip key held
 bool ShuttingDown(const EngineState& st);
+// The ogg player plug-in as the shell bound it (InUse() false when the game has none).
+const OggPlayerPlugin& Tmogg(const EngineState& st);
 
 }  // namespace talemill

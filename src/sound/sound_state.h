@@ -15,17 +15,7 @@ struct SoundRuntimeDeleter {
   void operator()(SoundRuntime* r) const;
 };
 
-// Entry points of the optional channel player plug-in; the shell binds them at start-up.
-// Channels 0-51 mirror the bank, 99 is the music channel. Levels are hundredths of a decibel.
-struct TmoggEntryPoints {
-  void (*initialize)(void* device) = nullptr;
-  void (*finalize)() = nullptr;
-  int32_t (*open)(int32_t channel, const char* path, int32_t offset, int32_t length) = nullptr;
-  void (*close)(int32_t channel) = nullptr;
-  void (*play)(int32_t channel, int32_t loop) = nullptr;
-  int32_t (*isPlaying)(int32_t channel) = nullptr;
-  void (*volume)(int32_t channel, int32_t level) = nullptr;
-};
+// The ogg player plug-in's music channel (0-51 mirror the bank).
 constexpr int kTmoggMusicChannel = 99;
 
 // One channel of the bank. Attenuation is 100 - volume (0 full, 100 silent).
@@ -92,9 +82,6 @@ struct SoundState {
   bool noLoadError = false;   // `noloaderror`: missing files are skipped silently
   bool noDv = false;          // `nodv`: missing files for the channels are skipped silently
   bool waveDemoMode = false;  // `mode_wave_demo`: effects play in skip mode too
-
-  TmoggEntryPoints tmogg;
-  bool tmoggPresent = false;
 
   std::unique_ptr<SoundRuntime, SoundRuntimeDeleter> runtime;
 };

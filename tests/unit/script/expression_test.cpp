@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
+#include <random>
 
 #include "script/expression.h"
 #include "script/readers.h"
@@ -174,6 +176,58 @@ TEST(EvalCondition, LogTermsAskTheLogs) {
   st->hooks.isFileLogged = [](EngineState&, std::string_view name) { return name == "bg\\a.bmp"; };
   st->hooks.isLabelLogged = [](EngineState&, std::string_view name) { return name == "seen"; };
   EXPECT_TRUE(EvalCondition(*st, ConditionMode::If));
+}
+
+}  // namespace
+}  // namespace talemill::test
+
+namespace talemill::test {
+namespace {
+
+struct Outcome {
+  bool fatal = false;
+  std::string message;
+  int value = 0;
+  int endPos = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome Evaluate(TestEngine& st, const std::string& text, bool full) {
+  st.ScriptText = text;
+  st.ReadPos = 0;
+  Outcome o;
+  RunResult r = RunCatchingExit(st, [&] { o.value = full ? ReadNumberInFull(st) : ReadNumber(st); });
+  o.fatal = r.exited;
+  o.message = r.exited ? r.message : "";
+  o.endPos = o.fatal ? st.errorPos : st.ReadPos;
+  if (o.fatal) o.value = 0;
+  return o;
+}
+
+// The one-pass shortcut must agree with the full reader on values, errors and end positions.
+TEST(ReadNumber, ShortcutAgreesWithTheFullReader) {
+  const char* pieces[] = {"1", "23", "0", "%1", "%8", "%9", "%%1", "ten", "modx", "+", "-", "*", "/", " mod ",
+                          "mod", "(", ")", " ", "\t", "\n", ",", "4294967296", "1234567890", "%4096", "=", "x"};
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1), len(1, 9);
+  auto st = MakeScriptEngine("", false);
+  for (int i = 0; i < 8; ++i) st->script.numVars[i] = i * 7 - 20;
+  st->script.numVars[8] = INT_MIN;
+  st->script.numVars[9] = -1;
+  DefineNumberAlias(*st, "ten", 10);
+  DefineNumberAlias(*st, "modx", 3);
+  int agreed = 0;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text;
+    for (size_t n = len(rng); n > 0; --n) text += pieces[pick(rng)];
+    Outcome quick = Evaluate(*st, text, false), full = Evaluate(*st, text, true);
+    EXPECT_EQ(quick.fatal, full.fatal) << text;
+    EXPECT_EQ(quick.message, full.message) << text;
+    EXPECT_EQ(quick.value, full.value) << text;
+    EXPECT_EQ(quick.endPos, full.endPos) << text;
+    agreed += quick == full;
+  }
+  EXPECT_EQ(agreed, 20000);
 }
 
 }  // namespace

@@ -208,13 +208,13 @@ int32_t FakeIsPlaying(int32_t) { return 1; }
 TEST(SoundMusic, ThePluginPlayerTakesWhatItCanOpen) {
   PluginCalls().clear();
   auto e = MakeSoundEngine("tmogg");
-  TmoggEntryPoints ep;
+  OggPlayerPlugin& ep = e->st->plugin.oggPlayer;
+  ep.library = &ep;  // any non-null handle: bound
   ep.open = FakeOpen;
   ep.close = FakeClose;
   ep.play = FakePlay;
   ep.volume = FakeVolume;
   ep.isPlaying = FakeIsPlaying;
-  BindTmogg(*e->st, ep);
   e->WriteGameFile("plug.ogg", ReadTestData("tone.ogg"));
   e->WriteGameFile("own.wav", Tone(100));
   ASSERT_FALSE(e->Run("sevol 60").exited);
@@ -225,6 +225,7 @@ TEST(SoundMusic, ThePluginPlayerTakesWhatItCanOpen) {
   EXPECT_TRUE(e->st->sound.channels[5].loaded);
   ASSERT_FALSE(e->Run("bgm \"plug.ogg\"").exited);
   ASSERT_FALSE(e->Run("bgmstop").exited);
+  ep = OggPlayerPlugin{};
   EXPECT_EQ(PluginCalls(), (std::vector<std::string>{
                                "open 4 plug.ogg", "volume 4 -1000", "play 4 0", "volume 4 -10000", "volume 4 -500",
                                "open 5 own.wav", "open 99 plug.ogg", "volume 99 0", "play 99 1", "close 99"}));

@@ -34,6 +34,7 @@ class FakePlatform : public platform::Platform {
   uint32_t RandomSeed() override { return 0; }
   void Transcript(std::string_view kind, const std::vector<platform::TranscriptField>& fields) override;
   void Finish(int) override {}
+  void SetTimerEnabled(bool) override {}
 
   uint64_t now = 0;
   platform::Key heldKey = platform::Key::None;

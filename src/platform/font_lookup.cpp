@@ -1,0 +1,68 @@
+// Face names to font files through fontconfig.
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+
+#include <array>
+
+#include "platform/font_engine.h"
+
+namespace talemill::platform {
+
+namespace {
+
+struct FaceAlias {
+  const char* name;    // UTF-8, as game scripts write it
+  const char* family;  // the installed family that stands in for it
+};
+// The faces games name most, mapped to the metric-compatible IPA faces.
+constexpr std::array<FaceAlias, 4> kFaceAliases = {{
+    {"ＭＳ ゴシック", "IPAGothic"},
+    {"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {"ＭＳ 明朝", "IPAMincho"},
+    {"ＭＳ Ｐ明朝", "IPAPMincho"},
+}};
+constexpr const char* kFallbackFamily = "IPAGothic";
+
+// The file of the best match for `family` when fontconfig's match really has that family name
+// (fontconfig always returns something; a stranger face is not what the script asked for).
+std::string MatchFamily(const std::string& family, bool acceptAnyFamily) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  std::string file;
+  if (match) {
+    bool familyMatches = acceptAnyFamily;
+    FcChar8* name = nullptr;
+    for (int i = 0; !familyMatches && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+      familyMatches = strcasecmp(reinterpret_cast<const char*>(name), family.c_str()) == 0;
+    }
+    FcChar8* path = nullptr;
+    if (familyMatches && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
+      file = reinterpret_cast<const char*>(path);
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+}  // namespace
+
+std::string FontFileForFace(FontEngine& fonts, std::string_view faceSjis) {
+  const std::string key(faceSjis);
+  if (auto it = fonts.fileByFace.find(key); it != fonts.fileByFace.end()) return it->second;
+  std::string family = Cp932ToUtf8(fonts, faceSjis);
+  for (const FaceAlias& alias : kFaceAliases) {
+    if (family == alias.name) family = alias.family;
+  }
+  std::string file = family.empty() ? std::string() : MatchFamily(family, false);
+  if (file.empty()) file = MatchFamily(kFallbackFamily, false);
+  if (file.empty()) file = MatchFamily(kFallbackFamily, true);
+  fonts.fileByFace[key] = file;
+  return file;
+}
+
+}  // namespace talemill::platform

@@ -1,0 +1,288 @@
+// The headless back end: a virtual clock, input from a timeline file, message boxes and other
+// events written as JSON lines. Nothing here waits in real time, so runs repeat exactly.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+
+#include "platform/cp932.h"
+#include "platform/files.h"
+#include "platform/json.h"
+#include "platform/platform.h"
+#include "platform/png_frames.h"
+#include "platform/timeline.h"
+
+namespace talemill::platform {
+
+namespace {
+
+const char* ButtonsName(BoxButtons b) {
+  switch (b) {
+    case BoxButtons::Ok: return "ok";
+    case BoxButtons::YesNo: return "yesno";
+    case BoxButtons::OkCancel: return "okcancel";
+  }
+  return "ok";
+}
+
+const char* AnswerName(BoxAnswer a) {
+  switch (a) {
+    case BoxAnswer::Ok: return "ok";
+    case BoxAnswer::Cancel: return "cancel";
+    case BoxAnswer::Yes: return "yes";
+    case BoxAnswer::No: return "no";
+  }
+  return "ok";
+}
+
+// A queued answer as the box's buttons allow it: the affirmative answers (ok, yes) and the
+// negative ones (cancel, no) stand for each other; a box with only OK is answered OK.
+BoxAnswer FitAnswer(BoxAnswer a, BoxButtons buttons) {
+  const bool affirmative = a == BoxAnswer::Ok || a == BoxAnswer::Yes;
+  switch (buttons) {
+    case BoxButtons::Ok: return BoxAnswer::Ok;
+    case BoxButtons::YesNo: return affirmative ? BoxAnswer::Yes : BoxAnswer::No;
+    case BoxButtons::OkCancel: return affirmative ? BoxAnswer::Ok : BoxAnswer::Cancel;
+  }
+  return BoxAnswer::Ok;
+}
+
+BoxAnswer FirstButton(BoxButtons b) { return b == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok; }
+
+constexpr uint64_t kTimerPeriodMs = 30;
+
+class HeadlessPlatform final : public Platform {
+ public:
+  HeadlessPlatform(const Options& opts, std::vector<TimelineEntry> timeline, FILE* transcript, bool ownsTranscript,
+                   LocalDateTime date)
+      : opts_(opts), timeline_(std::move(timeline)), transcript_(transcript), ownsTranscript_(ownsTranscript),
+        date_(date) {}
+
+  ~HeadlessPlatform() override {
+    if (ownsTranscript_ && transcript_) std::fclose(transcript_);
+  }
+
+  bool IsHeadless() const override { return true; }
+  uint64_t NowMs() override { return now_; }
+
+  void SleepMs(int ms) override {
+    if (ms > 0) Advance(static_cast<uint64_t>(ms));
+  }
+
+  bool PollEvent(Event& out) override {
+    if (TakeQueued(out)) return true;
+    for (;;) {
+      const bool entryDue = next_ < timeline_.size() && timeline_[next_].time <= now_;
+      const bool timerDue = timerOn_ && nextTimer_ <= now_;
+      if (!entryDue && !timerDue) break;
+      if (entryDue && (!timerDue || timeline_[next_].time <= nextTimer_)) {
+        DeliverEntry(timeline_[next_++]);
+        if (TakeQueued(out)) return true;
+        continue;
+      }
+      // One Timer event however far the clock has run past it, as a window timer coalesces.
+      out = Event{};
+      out.type = EventType::Timer;
+      nextTimer_ += kTimerPeriodMs * ((now_ - nextTimer_) / kTimerPeriodMs + 1);
+      return true;
+    }
+    Advance(1);
+    return false;
+  }
+
+  bool KeyHeld(Key k) override { return held_[static_cast<size_t>(k)]; }
+
+  void SetScreenSurface(const Surface* screen) override { screen_ = screen; }
+  void Present(int, int, int, int) override {}
+  void SetScreenSize(int width, int height) override {
+    width_ = width;
+    height_ = height;
+  }
+  void ShowWindow() override {
+    shown_ = true;
+  }
+  void SetTitle(std::string_view) override {}
+
+  BoxAnswer MessageBox(std::string_view titleSjis, std::string_view textSjis, BoxButtons buttons,
+                       BoxIcon) override {
+    // Answers due by now count even when other due events are still waiting to be polled.
+    while (next_ < timeline_.size() && timeline_[next_].time <= now_) DeliverEntry(timeline_[next_++]);
+    BoxAnswer answer = FirstButton(buttons);
+    if (!answers_.empty()) {
+      answer = FitAnswer(answers_.front(), buttons);
+      answers_.pop_front();
+    }
+    Transcript("box", {{"title", SjisToUtf8(titleSjis)},
+                       {"text", SjisToUtf8(textSjis)},
+                       {"buttons", ButtonsName(buttons)},
+                       {"answer", AnswerName(answer)}});
+    return answer;
+  }
+
+  LocalDateTime Now() override { return date_; }
+  uint32_t RandomSeed() override { return opts_.seed; }
+
+  void Transcript(std::string_view kind, const std::vector<TranscriptField>& fields) override {
+    if (!transcript_) return;
+    std::string line = "{\"t\":" + std::to_string(now_) + ",\"kind\":" + JsonString(kind);
+    for (const TranscriptField& f : fields) {
+      line += "," + JsonString(f.key) + ":" + (f.raw ? f.value : JsonString(f.value));
+    }
+    line += "}\n";
+    std::fwrite(line.data(), 1, line.size(), transcript_);
+    std::fflush(transcript_);
+  }
+
+  void Finish(int exitCode) override {
+    if (finished_) return;
+    finished_ = true;
+    if (!opts_.framesDir.empty()) WriteFrame("exit");
+    Transcript("exit", {{"code", std::to_string(exitCode), true}});
+  }
+
+  void SetTimerEnabled(bool on) override {
+    if (on && !timerOn_) nextTimer_ = now_ + kTimerPeriodMs;
+    timerOn_ = on && shown_;
+  }
+
+  void SetTimeLimitHandler(std::function<void()> handler) override { onTimeLimit_ = std::move(handler); }
+
+ private:
+  bool TakeQueued(Event& out) {
+    if (due_.empty()) return false;
+    out = std::move(due_.front());
+    due_.pop_front();
+    if (out.type == EventType::KeyDown) held_[static_cast<size_t>(out.key)] = true;
+    if (out.type == EventType::KeyUp) held_[static_cast<size_t>(out.key)] = false;
+    return true;
+  }
+
+  void Push(EventType type, const TimelineEntry& e, MouseButton button = MouseButton::Left) {
+    Event ev;
+    ev.type = type;
+    ev.x = e.x;
+    ev.y = e.y;
+    ev.button = button;
+    ev.key = e.key;
+    due_.push_back(std::move(ev));
+  }
+
+  void DeliverEntry(const TimelineEntry& e) {
+    switch (e.action) {
+      case TimelineAction::Click:
+      case TimelineAction::RightClick: {
+        MouseButton b = e.action == TimelineAction::Click ? MouseButton::Left : MouseButton::Right;
+        Push(EventType::MouseDown, e, b);
+        Push(EventType::MouseUp, e, b);
+        break;
+      }
+      case TimelineAction::Move: Push(EventType::MouseMove, e); break;
+      case TimelineAction::Wheel: {
+        Event ev;
+        ev.type = EventType::Wheel;
+        ev.wheel = e.x * 120;  // notches, in the engine's units
+        due_.push_back(std::move(ev));
+        break;
+      }
+      case TimelineAction::Key:
+        Push(EventType::KeyDown, e);
+        Push(EventType::KeyUp, e);
+        break;
+      case TimelineAction::KeyDown: Push(EventType::KeyDown, e); break;
+      case TimelineAction::KeyUp: Push(EventType::KeyUp, e); break;
+      case TimelineAction::Char: {
+        Event ev;
+        ev.type = EventType::Text;
+        ev.text = e.text;
+        due_.push_back(std::move(ev));
+        break;
+      }
+      case TimelineAction::Answer: answers_.push_back(e.answer); break;
+      case TimelineAction::Snap:
+        if (!opts_.framesDir.empty()) WriteFrame(e.text);
+        break;
+      case TimelineAction::Close: Push(EventType::Close, e); break;
+    }
+  }
+
+  void WriteFrame(const std::string& name) {
+    std::string path = opts_.framesDir + "/" + name + ".png";
+    if (!WriteSurfacePng(path, screen_, width_, height_)) {
+      std::fprintf(stderr, "talemill: cannot write %s\n", path.c_str());
+    }
+  }
+
+  void Advance(uint64_t ms) {
+    if (timedOut_) {
+      now_ += ms;
+      return;
+    }
+    now_ += ms;
+    if (now_ < opts_.maxMs) return;
+    now_ = opts_.maxMs;
+    timedOut_ = true;
+    Transcript("timeout", {{"max_ms", std::to_string(opts_.maxMs), true}});
+    if (onTimeLimit_) onTimeLimit_();
+    Finish(3);
+    std::exit(3);
+  }
+
+  Options opts_;
+  std::vector<TimelineEntry> timeline_;
+  size_t next_ = 0;
+  std::deque<Event> due_;     // events of timeline lines that fell due, in order
+  std::deque<BoxAnswer> answers_;
+  FILE* transcript_ = nullptr;
+  bool ownsTranscript_ = false;
+  LocalDateTime date_;
+  uint64_t now_ = 0;
+  bool shown_ = false;  // the timer runs only once the window is shown
+  bool timerOn_ = false;
+  uint64_t nextTimer_ = 0;
+  const Surface* screen_ = nullptr;
+  int width_ = 640, height_ = 480;
+  std::array<bool, static_cast<size_t>(Key::Count)> held_{};
+  std::function<void()> onTimeLimit_;
+  bool timedOut_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateHeadless(const Options& opts, std::string& error) {
+  LocalDateTime date;
+  if (!ParseDateTime(opts.date, date)) {
+    error = "--date wants \"YYYY-MM-DD HH:MM:SS\", not \"" + opts.date + "\"";
+    return nullptr;
+  }
+  std::vector<TimelineEntry> timeline;
+  if (!opts.timelineFile.empty()) {
+    std::string text;
+    if (!ReadWholeFile(opts.timelineFile, text)) {
+      error = "cannot read the timeline " + opts.timelineFile;
+      return nullptr;
+    }
+    std::string why;
+    if (!ParseTimeline(text, timeline, why)) {
+      error = "timeline " + opts.timelineFile + ", " + why;
+      return nullptr;
+    }
+  }
+  if (!opts.framesDir.empty() && !MakeDirectories(opts.framesDir)) {
+    error = "cannot make the frames folder " + opts.framesDir;
+    return nullptr;
+  }
+  FILE* transcript = stderr;
+  bool owns = false;
+  if (!opts.transcriptFile.empty()) {
+    transcript = std::fopen(opts.transcriptFile.c_str(), "wb");
+    if (!transcript) {
+      error = "cannot write the transcript " + opts.transcriptFile;
+      return nullptr;
+    }
+    owns = true;
+  }
+  return std::make_unique<HeadlessPlatform>(opts, std::move(timeline), transcript, owns, date);
+}
+
+}  // namespace talemill::platform

@@ -1,0 +1,345 @@
+// The window back end: an SDL window showing the screen surface, SDL input turned into the
+// engine's events, SDL message boxes. Without a display it goes on with SDL's dummy driver.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <vector>
+
+#include "core/surface.h"
+#include "platform/cp932.h"
+#include "platform/sdl_window.h"
+
+namespace talemill::platform {
+
+namespace {
+
+constexpr uint64_t kTimerPeriodMs = 30;
+
+bool Unset(const char* name) {
+  const char* v = std::getenv(name);
+  return !v || !*v;
+}
+
+// Starts SDL video; when no display can be used, says so and goes on with the dummy driver.
+bool InitVideo(bool& dummy, std::string& error) {
+  if (Unset("SDL_VIDEODRIVER") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "talemill: warning: no display ($DISPLAY is not set); going on without a visible window\n");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "talemill: warning: no video device (%s); going on without a visible window\n",
+                 SDL_GetError());
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  } else {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    dummy = driver && (SDL_strcmp(driver, "dummy") == 0 || SDL_strcmp(driver, "offscreen") == 0);
+    return true;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    dummy = true;
+    return true;
+  }
+  error = std::string("cannot start SDL video: ") + SDL_GetError();
+  return false;
+}
+
+class SdlPlatform final : public Platform {
+ public:
+  ~SdlPlatform() override {
+    layers_.clear();
+    if (win_.texture) SDL_DestroyTexture(win_.texture);
+    if (win_.renderer) SDL_DestroyRenderer(win_.renderer);
+    if (win_.window) SDL_DestroyWindow(win_.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Open(const Options& opts, std::string& error) {
+    win_.scale = opts.scale;
+    if (!InitVideo(win_.dummyDriver, error)) return false;
+    if (!CreateWindow()) {
+      if (win_.dummyDriver) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+      }
+      std::fprintf(stderr, "talemill: warning: cannot create a window (%s); going on without a visible window\n",
+                   SDL_GetError());
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+      win_.dummyDriver = true;
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !CreateWindow()) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+      }
+    }
+    SDL_StartTextInput();
+    return true;
+  }
+
+  SdlWindow& Window() { return win_; }
+  void AddLayer(std::unique_ptr<SdlWindowLayer> layer) { layers_.push_back(std::move(layer)); }
+
+  bool IsHeadless() const override { return false; }
+  uint64_t NowMs() override { return SDL_GetTicks64(); }
+  void SleepMs(int ms) override {
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+  }
+
+  bool PollEvent(Event& out) override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (LayersTake(e)) continue;
+      if (Translate(e, out)) return true;
+    }
+    if (timerOn_ && SDL_GetTicks64() >= nextTimer_) {
+      nextTimer_ = SDL_GetTicks64() + kTimerPeriodMs;
+      out = Event{};
+      out.type = EventType::Timer;
+      return true;
+    }
+    return false;
+  }
+
+  bool KeyHeld(Key k) override { return held_[static_cast<size_t>(k)]; }
+
+  void SetScreenSurface(const Surface* screen) override { screen_ = screen; }
+
+  void Present(int x, int y, int w, int h) override {
+    if (screen_ && !screen_->Empty() && screen_->width == win_.width && screen_->height == win_.height) {
+      if (w <= 0 || h <= 0) x = 0, y = 0, w = win_.width, h = win_.height;
+      Upload(x, y, w, h);
+    }
+    Redraw();
+  }
+
+  void SetScreenSize(int width, int height) override {
+    if (width <= 0 || height <= 0 || (width == win_.width && height == win_.height)) return;
+    win_.width = width;
+    win_.height = height;
+    SDL_SetWindowSize(win_.window, width * win_.scale, height * win_.scale);
+    SDL_SetWindowPosition(win_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_RenderSetLogicalSize(win_.renderer, width, height);
+    MakeTexture();
+  }
+
+  void ShowWindow() override {
+    SDL_ShowWindow(win_.window);
+    Redraw();
+    shown_ = true;
+  }
+
+  void SetTitle(std::string_view titleSjis) override {
+    SDL_SetWindowTitle(win_.window, SjisToUtf8(titleSjis).c_str());
+  }
+
+  BoxAnswer MessageBox(std::string_view titleSjis, std::string_view textSjis, BoxButtons buttons,
+                       BoxIcon icon) override {
+    const std::string title = SjisToUtf8(titleSjis), text = SjisToUtf8(textSjis);
+    std::vector<SDL_MessageBoxButtonData> b;
+    switch (buttons) {
+      case BoxButtons::Ok:
+        b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+              static_cast<int>(BoxAnswer::Ok), "OK"}};
+        break;
+      case BoxButtons::YesNo:
+        b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Yes), "はい"},
+             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::No), "いいえ"}};
+        break;
+      case BoxButtons::OkCancel:
+        b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Ok), "OK"},
+             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::Cancel), "キャンセル"}};
+        break;
+    }
+    SDL_MessageBoxData data{};
+    data.flags = icon == BoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
+                 : icon == BoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                            : SDL_MESSAGEBOX_INFORMATION;
+    data.window = win_.dummyDriver ? nullptr : win_.window;
+    data.title = title.c_str();
+    data.message = text.c_str();
+    data.numbuttons = static_cast<int>(b.size());
+    data.buttons = b.data();
+    int chosen = -1;
+    if (win_.dummyDriver || SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
+      // No way to ask: say it on stderr and take the first button.
+      std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+      return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
+    }
+    held_.fill(false);  // the box took the key releases
+    return static_cast<BoxAnswer>(chosen);
+  }
+
+  LocalDateTime Now() override {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    LocalDateTime dt;
+    dt.year = tm.tm_year + 1900;
+    dt.month = tm.tm_mon + 1;
+    dt.day = tm.tm_mday;
+    dt.hour = tm.tm_hour;
+    dt.minute = tm.tm_min;
+    dt.second = tm.tm_sec;
+    dt.weekday = tm.tm_wday;
+    return dt;
+  }
+
+  uint32_t RandomSeed() override {
+    return static_cast<uint32_t>(SDL_GetPerformanceCounter() ^ static_cast<uint64_t>(std::time(nullptr)));
+  }
+
+  void Transcript(std::string_view, const std::vector<TranscriptField>&) override {}
+
+  void Finish(int) override {
+    if (win_.window) SDL_HideWindow(win_.window);
+  }
+
+  void SetTimerEnabled(bool on) override {
+    if (on && !timerOn_) nextTimer_ = SDL_GetTicks64() + kTimerPeriodMs;
+    timerOn_ = on && shown_;
+  }
+
+  int DisplayBitsPerPixel() override {
+    SDL_DisplayMode mode;
+    if (win_.dummyDriver || SDL_GetDesktopDisplayMode(0, &mode) != 0) return 24;
+    int bpp = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+    return bpp > 0 ? bpp : 24;
+  }
+
+ private:
+  bool CreateWindow() {
+    win_.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_.width * win_.scale,
+                                   win_.height * win_.scale, SDL_WINDOW_HIDDEN);
+    if (!win_.window) return false;
+    // No vsync: presenting must never hold the script's loops.
+    win_.renderer = SDL_CreateRenderer(win_.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!win_.renderer) win_.renderer = SDL_CreateRenderer(win_.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!win_.renderer) {
+      SDL_DestroyWindow(win_.window);
+      win_.window = nullptr;
+      return false;
+    }
+    SDL_RenderSetLogicalSize(win_.renderer, win_.width, win_.height);
+    return MakeTexture();
+  }
+
+  bool MakeTexture() {
+    if (win_.texture) SDL_DestroyTexture(win_.texture);
+    win_.texture = SDL_CreateTexture(win_.renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
+                                     win_.width, win_.height);
+    if (!win_.texture) return false;
+    // Start black rather than with whatever the driver left in the texture.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(win_.texture, nullptr, &pixels, &pitch) == 0) {
+      for (int y = 0; y < win_.height; ++y) SDL_memset(static_cast<uint8_t*>(pixels) + y * pitch, 0, win_.width * 3);
+      SDL_UnlockTexture(win_.texture);
+    }
+    return true;
+  }
+
+  // Copies a rectangle of the bottom-up screen surface into the top-down texture.
+  void Upload(int x, int y, int w, int h) {
+    if (x < 0) w += x, x = 0;
+    if (y < 0) h += y, y = 0;
+    if (x + w > win_.width) w = win_.width - x;
+    if (y + h > win_.height) h = win_.height - y;
+    if (w <= 0 || h <= 0 || screen_->bitsPerPixel != 24) return;
+    SDL_Rect r{x, y, w, h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(win_.texture, &r, &pixels, &pitch) != 0) return;
+    for (int row = 0; row < h; ++row) {
+      SDL_memcpy(static_cast<uint8_t*>(pixels) + row * pitch, screen_->Row(y + row) + x * 3,
+                 static_cast<size_t>(w) * 3);
+    }
+    SDL_UnlockTexture(win_.texture);
+  }
+
+  void Redraw() {
+    SDL_SetRenderDrawColor(win_.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(win_.renderer);
+    SDL_RenderCopy(win_.renderer, win_.texture, nullptr, nullptr);
+    for (auto& layer : layers_) layer->Render(win_.renderer);
+    SDL_RenderPresent(win_.renderer);
+  }
+
+  bool LayersTake(const SDL_Event& e) {
+    for (auto& layer : layers_) {
+      if (layer->HandleSdlEvent(e)) return true;
+    }
+    return false;
+  }
+
+  // The engine's event for an SDL event; false for those the engine does not use.
+  bool Translate(const SDL_Event& e, Event& out) {
+    out = Event{};
+    switch (e.type) {
+      case SDL_QUIT: out.type = EventType::Close; return true;
+      case SDL_MOUSEMOTION:
+        out.type = EventType::MouseMove;
+        out.x = e.motion.x;
+        out.y = e.motion.y;
+        return true;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
+        out.x = e.button.x;
+        out.y = e.button.y;
+        if (e.button.button == SDL_BUTTON_LEFT) out.button = MouseButton::Left;
+        else if (e.button.button == SDL_BUTTON_RIGHT) out.button = MouseButton::Right;
+        else if (e.button.button == SDL_BUTTON_MIDDLE) out.button = MouseButton::Middle;
+        else return false;
+        return true;
+      case SDL_MOUSEWHEEL: {
+        int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (notches == 0) return false;
+        out.type = EventType::Wheel;
+        out.wheel = notches * 120;
+        return true;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        out.key = KeyFromSdl(e.key.keysym.sym);
+        if (out.key == Key::None) return false;
+        out.type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
+        held_[static_cast<size_t>(out.key)] = e.type == SDL_KEYDOWN;
+        return true;
+      case SDL_TEXTINPUT:
+        out.type = EventType::Text;
+        out.text = e.text.text;
+        return true;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Redraw();
+        return false;
+      default: return false;
+    }
+  }
+
+  SdlWindow win_;
+  std::vector<std::unique_ptr<SdlWindowLayer>> layers_;
+  const Surface* screen_ = nullptr;
+  std::array<bool, static_cast<size_t>(Key::Count)> held_{};
+  bool shown_ = false;  // the timer runs only once the window is shown
+  bool timerOn_ = false;
+  uint64_t nextTimer_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateWindowed(const Options& opts, std::string& error) {
+  auto p = std::make_unique<SdlPlatform>();
+  if (!p->Open(opts, error)) return nullptr;
+  return p;
+}
+
+SdlWindow* GetSdlWindow(Platform& platform) {
+  auto* sdl = dynamic_cast<SdlPlatform*>(&platform);
+  return sdl ? &sdl->Window() : nullptr;
+}
+
+void AddSdlWindowLayer(Platform& platform, std::unique_ptr<SdlWindowLayer> layer) {
+  if (auto* sdl = dynamic_cast<SdlPlatform*>(&platform)) sdl->AddLayer(std::move(layer));
+}
+
+}  // namespace talemill::platform

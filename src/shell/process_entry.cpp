@@ -1,0 +1,73 @@
+// The process entry: one engine per game folder, the seed, the game folder as working folder,
+// a private temporary folder, then the engine's initialisation.
+#include <cstdio>
+
+#include "core/engine_state.h"
+#include "core/exit.h"
+#include "platform/files.h"
+#include "platform/instance_lock.h"
+#include "platform/platform.h"
+#include "shell/menu.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace talemill {
+
+namespace {
+
+[[noreturn]] void RefuseStart(EngineState& st, const char* text, platform::BoxIcon icon) {
+  st.platform->MessageBox("起動エラー", text, platform::BoxButtons::Ok, icon);
+  // A refused start is a failure, whatever the box says.
+  EndRun(st, kExitFatal);
+}
+
+}  // namespace
+
+void InstallShellHooks(EngineState& st) {
+  st.hooks.pump = PumpMessage;
+  st.hooks.fatalError = ShowFatalError;
+  st.hooks.destroy = DestroyHandling;
+  st.hooks.softReset = SoftReset;
+  st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
+}
+
+void RunProcess(EngineState& st, const platform::Options& opts) {
+  platform::Platform& p = *st.platform;
+  st.shell.gameDir = platform::RealPath(opts.gameDir);
+  if (st.shell.gameDir.empty()) st.shell.gameDir = opts.gameDir;
+
+  // 1. One engine per game folder (different folders run side by side).
+  switch (platform::AcquireInstanceLock(st.shell.gameDir, st.shell.instanceLockFd)) {
+    case platform::InstanceLockResult::Acquired: break;
+    case platform::InstanceLockResult::Busy:
+      RefuseStart(st, "同時に二つ実行しないでください", platform::BoxIcon::Error);
+    case platform::InstanceLockResult::Unavailable:
+      std::fprintf(stderr, "talemill: warning: cannot make the single-instance lock; going on without it\n");
+      break;
+  }
+  // 2. A palette display cannot show the game.
+  const int depth = p.DisplayBitsPerPixel();
+  if (depth == 1 || depth == 4 || depth == 8) {
+    platform::ReleaseInstanceLock(st.shell.instanceLockFd);
+    RefuseStart(st, "このプログラムの実行にはハイカラー以上の環境が必要です。", platform::BoxIcon::None);
+  }
+  // 3. The seed.
+  SeedRandom(st.Random, p.RandomSeed());
+  // 4. Relative names are relative to the game folder.
+  if (!platform::ChangeDirectory(st.shell.gameDir)) {
+    std::fprintf(stderr, "talemill: warning: cannot enter the game folder %s\n", st.shell.gameDir.c_str());
+  }
+  // 5. A private temporary folder, removed again at exit.
+  st.TempFolder = platform::MakeTempFolder();
+  if (st.TempFolder.empty()) std::fprintf(stderr, "talemill: warning: cannot make a temporary folder\n");
+  // 6. The window exists (hidden) since the back end was made; its client area is the screen
+  //    and it carries the resource menu.
+  p.SetScreenSize(st.ScreenWidth, st.ScreenHeight);
+  BuildResourceMenu(st.shell.menu);
+  PublishMenu(st);
+  // The mixer and its output (the sound device, or headless the virtual-clock sink).
+  SoundStartUp(st, opts.headless, opts.audioOutFile);
+  EngineInit(st);
+}
+
+}  // namespace talemill

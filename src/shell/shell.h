@@ -1,0 +1,52 @@
+#pragma once
+// The shell: the life of the process from start-up to shutdown.
+#include <string>
+#include <string_view>
+
+#include "core/hooks.h"
+
+namespace talemill {
+
+struct EngineState;
+namespace platform {
+struct Options;
+struct Event;
+}
+
+// Fills st.hooks with the shell's pump, fatal-error and destroy handling.
+void InstallShellHooks(EngineState& st);
+
+// The process entry: instance lock, seed, working and temporary folders, then EngineInit.
+// Ends only through EndRun.
+[[noreturn]] void RunProcess(EngineState& st, const platform::Options& opts);
+// The first stage (once per process), then the second stage and the run loop, again after
+// every `definereset`.
+[[noreturn]] void EngineInit(EngineState& st);
+// Reads config.txt ("cdfadeoff") and looks for trace.580 in the game folder.
+void ReadStartupFiles(EngineState& st);
+
+// The soft reset: start state, then the read position at *start.
+void SoftReset(EngineState& st);
+
+// One turn of the message pump in the given variant; 1 when an event was handled.
+int PumpMessage(EngineState& st, PumpVariant variant);
+// The window procedure: records the event's input for the wait loops or acts on it.
+void WindowProc(EngineState& st, const platform::Event& ev);
+// The close request: asks "終了しますか？"; on Yes shuts down and ends the run with 0.
+void RequestClose(EngineState& st);
+
+// The text of the script-error box: the message, a blank line, the file and line of ReadPos
+// and an excerpt of the two lines before it and the current line up to ReadPos.
+std::string BuildErrorBoxText(const EngineState& st, std::string_view message);
+// The fatal error's steps before the run ends: locate, build the box text, show the box.
+void ShowFatalError(EngineState& st, std::string_view title, std::string_view message);
+// The destroy handling: persistent files, sound off, the temporary folder removed, and the
+// platform's closing work (exit.png, the exit line).
+void DestroyHandling(EngineState& st, int exitCode);
+
+// Loads and binds tmogg.dll when the game folder has it, and calls its Initialize.
+void BindOggPlayer(EngineState& st);
+// Calls the ogg player's Finalize and unloads it.
+void ReleaseOggPlayer(EngineState& st);
+
+}  // namespace talemill

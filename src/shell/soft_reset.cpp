@@ -1,0 +1,28 @@
+// The soft reset: the engine's start state, then the read position at *start.
+#include "core/engine_state.h"
+#include "script/labels.h"
+#include "script/variables.h"
+#include "shell/shell.h"
+
+namespace talemill {
+
+void SoftReset(EngineState& st) {
+  // 1. The pre-text routine mark; the sphide range (sprites).
+  // 2. An open CSV file closes (a temporary copy is deleted) (data commands).
+  // 3. The archive set opens when archives are on (archives).
+  // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
+  // 5. All sound stops at once; the sound thread starts; the CD stops (sound).
+  // 6. Save points on; text mode and right-click mode 1; abort flags, skip and auto modes,
+  //    effect speed, pending trap labels (each subsystem, as it comes).
+  st.shell.menuResetRequested = false;
+  st.shell.systemResetRequested = false;
+  // 7. Backlog and histories cleared; font, cursors and text window back to their defaults.
+  // 8. The off-screen surfaces and the window go black; pictures and sprites are forgotten.
+  // 9. Local variables.
+  ResetLocalVariables(st);
+  // 10. The read position at *start.
+  GotoLabel(st, "start");
+  // 11. The call stack empties; monocro and nega go off.
+}
+
+}  // namespace talemill

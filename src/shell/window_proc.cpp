@@ -1,0 +1,162 @@
+// The window procedure: turns each platform event into the input record the wait loops read
+// (click flags, positions, the last message), or acts on it (close, menu commands, the timer).
+#include <array>
+
+#include "core/engine_state.h"
+#include "core/exit.h"
+#include "platform/cp932.h"
+#include "platform/instance_lock.h"
+#include "platform/platform.h"
+#include "shell/menu.h"
+#include "shell/menu_links.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
+
+namespace talemill {
+
+namespace {
+
+using platform::Event;
+using platform::EventType;
+using platform::Key;
+using platform::MouseButton;
+
+// Turns skip and auto mode off; true when one of them was on.
+bool StopSkipAndAuto(EngineState& st) {
+  if (!SkipOrAutoOn(st)) return false;
+  SetSkipMode(st, false);
+  SetAutoMode(st, false);
+  return true;
+}
+
+void StorePosition(InputState& in, const Event& ev) {
+  in.lastInputValue = ev.x;
+  in.clickX = ev.x;
+  in.clickY = ev.y;
+  in.mouseX = ev.x;
+  in.mouseY = ev.y;
+}
+
+void OnMouseMove(EngineState& st, const Event& ev) {
+  st.input.lastMessage = LastMessage::MouseMove;
+  st.input.mouseX = ev.x;
+  st.input.mouseY = ev.y;
+  st.input.lastInputValue = ev.x;
+  // Full screen: the menu bar shows while the mouse is in the top 20 pixels.
+  if (!st.shell.menu.removed) MenuOnMouseMove(st, ev.y);
+}
+
+void OnMouseDown(EngineState& st, const Event& ev) {
+  if (ev.button == MouseButton::Middle) return;
+  st.input.lastMessage = ev.button == MouseButton::Left ? LastMessage::LeftDown : LastMessage::RightDown;
+  StorePosition(st.input, ev);
+}
+
+void OnMouseUp(EngineState& st, const Event& ev) {
+  if (ev.button == MouseButton::Middle) return;
+  if (ev.button == MouseButton::Left) {
+    st.input.lastMessage = LastMessage::LeftUp;
+    // While skip or auto mode is on, a click only turns them off.
+    if (StopSkipAndAuto(st)) return;
+    st.input.leftClick = true;
+    // Here: stop a voice started by the `v` shortcut; store 1 into an armed lr_trap_value.
+    StorePosition(st.input, ev);
+  } else {
+    st.input.lastMessage = LastMessage::RightUp;
+    if (StopSkipAndAuto(st)) return;
+    st.input.rightClick = true;
+    // Here: store -1 into an armed lr_trap_value.
+  }
+}
+
+void OnWheel(EngineState& st, const Event& ev) {
+  st.input.lastMessage = LastMessage::Wheel;
+  st.input.lastInputValue = ev.wheel;
+  st.input.wheelDelta = ev.wheel;
+}
+
+// A typed character (Shift-JIS code: one byte, or lead byte * 256 + trail byte).
+void OnCharacter(EngineState& st, int code) {
+  st.input.lastMessage = LastMessage::Char;
+  st.input.lastInputValue = code;
+  SetSkipMode(st, false);
+  if (code == 'n') PostMenuCommand(st, kCmdSkip);  // skip to the next choice
+  // 'd' opens the debug window for plain-text scripts (debugging aids, once they exist).
+}
+
+void OnKeyDown(EngineState& st, const Event& ev) {
+  st.input.lastMessage = LastMessage::KeyDown;
+  // Space and Enter act as a left click (unless the script asked for Enter itself: getenter).
+  if (ev.key == Key::Space || ev.key == Key::Return) {
+    OnCharacter(st, ev.key == Key::Space ? ' ' : '\r');
+    st.input.leftClick = true;
+  }
+}
+
+void OnKeyUp(EngineState& st, const Event& ev) {
+  st.input.lastMessage = LastMessage::KeyUp;
+  // Releasing Alt in full screen brings back a hidden menu bar.
+  if ((ev.key == Key::LAlt || ev.key == Key::RAlt) && !st.shell.menu.removed) MenuOnAltReleased(st);
+}
+
+void OnText(EngineState& st, const Event& ev) {
+  // Space arrives as a key too and clicks there; here it only counts as a character.
+  const std::string sjis = platform::Utf8ToSjis(ev.text);
+  for (size_t i = 0; i < sjis.size(); ++i) {
+    const auto c = static_cast<unsigned char>(sjis[i]);
+    const bool twoBytes = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < sjis.size();
+    int code = c;
+    if (twoBytes) code = c * 256 + static_cast<unsigned char>(sjis[++i]);
+    OnCharacter(st, code);
+  }
+}
+
+void OnClose(EngineState& st, const Event&) {
+  st.input.lastMessage = LastMessage::Close;
+  RequestClose(st);
+}
+
+void OnTimer(EngineState& st, const Event&) {
+  st.input.lastMessage = LastMessage::Timer;
+  // The 30 ms sound housekeeping: finished channels freed, music streams fed, ducking; CD and
+  // movie events once they exist.
+  SoundHousekeeping(st);
+}
+
+void OnMenu(EngineState& st, const Event& ev) {
+  st.input.lastMessage = LastMessage::Menu;
+  RunMenuCommand(st, ev.command);
+}
+
+using EventHandler = void (*)(EngineState&, const Event&);
+
+// Indexed by EventType.
+constexpr std::array<EventHandler, 10> kHandlers = {
+    OnMouseMove, OnMouseDown, OnMouseUp, OnWheel, OnKeyDown, OnKeyUp, OnText, OnClose, OnTimer, OnMenu,
+};
+static_assert(static_cast<size_t>(EventType::Menu) + 1 == kHandlers.size());
+
+}  // namespace
+
+void WindowProc(EngineState& st, const platform::Event& ev) {
+  // A custom mouse cursor (mousecursor) is set here for events inside the client area.
+  kHandlers[static_cast<size_t>(ev.type)](st, ev);
+}
+
+void RequestClose(EngineState& st) {
+  platform::Platform& p = *st.platform;
+  p.SetTimerEnabled(false);
+  const platform::BoxAnswer answer =
+      p.MessageBox("終了確認", "終了しますか？", platform::BoxButtons::YesNo, platform::BoxIcon::Question);
+  if (answer != platform::BoxAnswer::Yes) {
+    p.SetTimerEnabled(true);
+    return;
+  }
+  st.shell.ShutdownInProgress = true;
+  // Every layer plug-in's finalisation entry runs here once plug-ins exist; skip-to-choice,
+  // auto mode and automatic clicking go off (click waits); a playing movie is released.
+  platform::ReleaseInstanceLock(st.shell.instanceLockFd);
+  EndRun(st, kExitOk);
+}
+
+}  // namespace talemill

@@ -1,0 +1,207 @@
+#include "text/text_draw.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/glyph.h"
+
+namespace talemill {
+
+namespace {
+
+inline uint8_t* PixelAt(Surface& s, int x, int y) { return s.Row(y) + 3 * x; }
+inline bool Inside(const Surface& s, int x, int y) { return x >= 0 && y >= 0 && x < s.width && y < s.height; }
+
+inline void Darken(uint8_t* p, int c) {
+  const int keep = 255 - c;
+  p[0] = static_cast<uint8_t>(Mul255(p[0], keep));
+  p[1] = static_cast<uint8_t>(Mul255(p[1], keep));
+  p[2] = static_cast<uint8_t>(Mul255(p[2], keep));
+}
+
+// p = min(255, mul(p, 255 - c) + premultiplied colour).
+inline void Over(uint8_t* p, int c, const uint8_t* premulBgr) {
+  const int keep = 255 - c;
+  p[0] = static_cast<uint8_t>(std::min(255, Mul255(p[0], keep) + premulBgr[0]));
+  p[1] = static_cast<uint8_t>(std::min(255, Mul255(p[1], keep) + premulBgr[1]));
+  p[2] = static_cast<uint8_t>(std::min(255, Mul255(p[2], keep) + premulBgr[2]));
+}
+
+// Sixteen colour bytes at a time in 16-bit lanes; the compiler maps these onto the machine's
+// vector unit. mul(p, 255 - c) + mul(colour, c) never exceeds 255, so no clamp is needed.
+typedef uint16_t U16x16 __attribute__((vector_size(32)));
+typedef uint8_t U8x16 __attribute__((vector_size(16)));
+
+// Cell rows are a few dozen bytes: copied inline rather than through a library call.
+inline void CopySmall(const uint8_t* from, uint8_t* to, int bytes) {
+  int k = 0;
+  for (; k + 8 <= bytes; k += 8) std::memcpy(to + k, from + k, 8);
+  for (; k < bytes; ++k) to[k] = from[k];
+}
+
+// One row of a cell: each byte p becomes mul(mul(p, keepLeft), keep) + mul(colour, coverage),
+// which is the blend of this pixel after the one-pixel shadow of its left neighbour.
+struct RowBlend {
+  uint8_t* dst = nullptr;
+  const uint8_t* premul3 = nullptr;
+  const uint8_t* keep3 = nullptr;
+  const uint8_t* keepLeft3 = nullptr;  // null: no edge shadow
+  int bytes = 0;
+};
+
+void BlendRow(const RowBlend& r) {
+  int k = 0;
+  // Written out in place: vectors this wide may not cross a function boundary on every target.
+  for (; k + 16 <= r.bytes; k += 16) {
+    U8x16 bytes;
+    std::memcpy(&bytes, r.dst + k, sizeof bytes);
+    U16x16 p = __builtin_convertvector(bytes, U16x16);
+    if (r.keepLeft3) {
+      std::memcpy(&bytes, r.keepLeft3 + k, sizeof bytes);
+      const U16x16 t = p * __builtin_convertvector(bytes, U16x16);
+      p = (t + 1 + (t >> 8)) >> 8;
+    }
+    std::memcpy(&bytes, r.keep3 + k, sizeof bytes);
+    const U16x16 t = p * __builtin_convertvector(bytes, U16x16);
+    std::memcpy(&bytes, r.premul3 + k, sizeof bytes);
+    const U16x16 out = ((t + 1 + (t >> 8)) >> 8) + __builtin_convertvector(bytes, U16x16);
+    bytes = __builtin_convertvector(out, U8x16);
+    std::memcpy(r.dst + k, &bytes, sizeof bytes);
+  }
+  for (; k < r.bytes; ++k) {
+    int p = r.dst[k];
+    if (r.keepLeft3) p = Mul255(p, r.keepLeft3[k]);
+    r.dst[k] = static_cast<uint8_t>(Mul255(p, r.keep3[k]) + r.premul3[k]);
+  }
+}
+
+}  // namespace
+
+TextRect Intersect(const TextRect& a, const TextRect& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+void SetRampColour(ColourRamp& ramp, int colour) {
+  colour &= 0xFFFFFF;
+  if (ramp.colour == colour) return;
+  ramp.colour = colour;
+  const uint8_t bgr[3] = {static_cast<uint8_t>(colour & 0xFF), static_cast<uint8_t>((colour >> 8) & 0xFF),
+                          static_cast<uint8_t>((colour >> 16) & 0xFF)};
+  for (int c = 0; c < 256; ++c) {
+    for (int k = 0; k < 3; ++k) ramp.bgr[3 * c + k] = static_cast<uint8_t>(Mul255(bgr[k], c));
+  }
+}
+
+void BlendCell(GlyphCell cell, int x, int y, int colour, const ShadowStyle& shadow, Surface& target,
+               TextLayer* layer) {
+  ColourRamp ramp;
+  SetRampColour(ramp, colour);
+  BlendCell(cell, x, y, ramp, shadow, target, layer);
+}
+
+void BlendCell(GlyphCell& cell, int x, int y, const ColourRamp& ramp, const ShadowStyle& shadow,
+               Surface& target, TextLayer* layer) {
+  if (target.bitsPerPixel != 24 || cell.width > kMaxGlyphSize) return;
+  const int w = cell.width, h = cell.height, targetW = target.width, targetH = target.height;
+  const uint8_t* coverage = cell.coverage.data();
+  if (shadow.shadow && shadow.offset) {
+    for (int j = 0; j < h; ++j) {
+      const uint8_t* cov = coverage + static_cast<size_t>(j) * w;
+      for (int i = 0; i < w; ++i) {
+        const int sx = x + i + shadow.dx, sy = y + j + shadow.dy;
+        if (cov[i] && Inside(target, sx, sy)) Darken(PixelAt(target, sx, sy), cov[i]);
+      }
+    }
+  }
+  const bool edgeShadow = shadow.shadow && !shadow.offset;
+  const int i0 = std::max(0, -x), i1 = std::min(w, targetW - x);
+  if (i0 >= i1) return;
+  if (cell.premulColour != ramp.colour) {
+    cell.premulColour = ramp.colour;
+    cell.premul3.resize(cell.coverage.size() * 3);
+    for (size_t i = 0; i < cell.coverage.size(); ++i) std::copy_n(&ramp.bgr[3 * cell.coverage[i]], 3, &cell.premul3[3 * i]);
+  }
+  for (int j = std::max(0, -y); j < h && y + j < targetH; ++j) {
+    const int py = y + j;
+    const size_t row = static_cast<size_t>(j) * 3 * w;
+    if (layer && py < layer->height && x + i1 <= layer->width) {
+      // The layer takes the whole cell row, zeros included.
+      const uint8_t* cov = coverage + static_cast<size_t>(j) * w;
+      CopySmall(cov + i0, layer->mask.data() + static_cast<size_t>(py) * layer->width + x + i0, i1 - i0);
+      CopySmall(cell.premul3.data() + row + 3 * i0, layer->colour.Row(py) + 3 * (x + i0), 3 * (i1 - i0));
+    }
+    const int first = std::max(i0, cell.rowFirst[static_cast<size_t>(j)]);
+    const int end = std::min(i1, cell.rowEnd[static_cast<size_t>(j)]);
+    if (first < end) {
+      const uint8_t* keepRow = cell.keep3.data() + static_cast<size_t>(j) * (3 * w + 3) + 3 * first;
+      RowBlend blend;
+      blend.dst = target.Row(py) + 3 * (x + first);
+      blend.premul3 = cell.premul3.data() + row + 3 * first;
+      blend.keep3 = keepRow + 3;
+      blend.keepLeft3 = edgeShadow ? keepRow : nullptr;
+      blend.bytes = 3 * (end - first);
+      BlendRow(blend);
+    }
+    // The last column's shadow falls just right of the cell.
+    if (edgeShadow && i1 == w && x + w < targetW) Darken(target.Row(py) + 3 * (x + w), coverage[j * w + w - 1]);
+  }
+}
+
+void ResetTextLayer(TextLayer& layer, int width, int height) {
+  if (layer.width != width || layer.height != height || layer.colour.width != width) {
+    layer.width = width;
+    layer.height = height;
+    layer.mask.assign(static_cast<size_t>(width) * height, 0);
+    ResizeSurface(layer.colour, width, height, 24);
+    return;
+  }
+  ClearTextLayer(layer);
+}
+
+void ClearTextLayer(TextLayer& layer) {
+  std::fill(layer.mask.begin(), layer.mask.end(), 0);
+  std::fill(layer.colour.pixels.begin(), layer.colour.pixels.end(), 0);
+}
+
+void BlendTextLayer(const TextLayer& layer, const TextRect& area, const ShadowStyle& shadow, Surface& target) {
+  if (target.bitsPerPixel != 24) return;
+  const TextRect a = Intersect(area, {0, 0, std::min(layer.width, target.width), std::min(layer.height, target.height)});
+  if (a.Empty()) return;
+  if (shadow.shadow && shadow.offset) {
+    for (int y = a.top; y < a.bottom; ++y) {
+      const uint8_t* mask = layer.mask.data() + static_cast<size_t>(y) * layer.width;
+      for (int x = a.left; x < a.right; ++x) {
+        const int sx = x + shadow.dx, sy = y + shadow.dy;
+        if (mask[x] && Inside(target, sx, sy)) Darken(PixelAt(target, sx, sy), mask[x]);
+      }
+    }
+  }
+  const bool edgeShadow = shadow.shadow && !shadow.offset;
+  for (int y = a.top; y < a.bottom; ++y) {
+    const uint8_t* mask = layer.mask.data() + static_cast<size_t>(y) * layer.width;
+    const uint8_t* colour = layer.colour.Row(y);
+    uint8_t* row = target.Row(y);
+    for (int x = a.left; x < a.right; ++x) {
+      const int c = mask[x];
+      if (!c) continue;
+      Over(row + 3 * x, c, colour + 3 * x);
+      if (edgeShadow && x + 1 < target.width) Darken(row + 3 * (x + 1), c);
+    }
+  }
+}
+
+void TintRect(Surface& target, const TextRect& area, int colour) {
+  if (target.bitsPerPixel != 24 || (colour & 0xFFFFFF) == 0xFFFFFF) return;
+  const TextRect a = Intersect(area, {0, 0, target.width, target.height});
+  const int r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+  for (int y = a.top; y < a.bottom; ++y) {
+    uint8_t* p = target.Row(y) + 3 * a.left;
+    for (int x = a.left; x < a.right; ++x, p += 3) {
+      p[0] = static_cast<uint8_t>(Mul255(p[0], b));
+      p[1] = static_cast<uint8_t>(Mul255(p[1], g));
+      p[2] = static_cast<uint8_t>(Mul255(p[2], r));
+    }
+  }
+}
+
+}  // namespace talemill
