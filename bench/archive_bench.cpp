@@ -5,13 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "archive/archive.h"
 #include "archive/codecs.h"
+#include "core/engine_state.h"
 #include "core/surface.h"
 #include "encoders.h"
+#include "platform/files.h"
 
 namespace talemill {
 namespace {
@@ -97,6 +102,59 @@ BENCHMARK(BM_SpbDecode);
 // Inflate making as many bytes as the SPB picture holds.
 void BM_ZlibInflateSpbSize(benchmark::State& state) { InflateLoop(state, Raw(MakePicture(kSpbWidth, kSpbHeight))); }
 BENCHMARK(BM_ZlibInflateSpbSize);
+
+constexpr int kIndexEntries = 50000;
+
+std::vector<std::string> EntryNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < kIndexEntries; ++i) {
+    names.push_back("cg\\chapter" + std::to_string(i % 40) + "\\scene" + std::to_string(i) + ".bmp");
+  }
+  return names;
+}
+
+// The order the names are asked for: shuffled, so neither side gains from memory order.
+std::vector<std::string> QueryOrder(std::vector<std::string> names) {
+  std::shuffle(names.begin(), names.end(), std::mt19937(9));
+  return names;
+}
+
+void BM_ArchiveLookup(benchmark::State& state) {
+  const std::vector<std::string> names = EntryNames();
+  std::vector<pack::PackedEntry> entries;
+  for (const std::string& n : names) entries.push_back(pack::PackedEntry{n, 0, "", 0});
+  const std::string folder = platform::MakeTempFolder();
+  platform::WriteFileAtomic(folder + "/arc.tma", pack::WriteTma(entries));
+  auto st = std::make_unique<EngineState>();
+  st->shell.gameDir = folder;
+  st->archive.archivesOn = true;
+  OpenArchiveSet(*st);
+  platform::RemoveTree(folder);
+  const std::vector<std::string> queries = QueryOrder(names);
+  size_t i = 0;
+  for (auto _ : state) {
+    ArchiveHit hit;
+    benchmark::DoNotOptimize(LookupArchive(*st, queries[i], hit));
+    benchmark::DoNotOptimize(hit.entry.position);
+    if (++i == queries.size()) i = 0;
+  }
+}
+BENCHMARK(BM_ArchiveLookup);
+
+void BM_UnorderedMapLookup(benchmark::State& state) {
+  const std::vector<std::string> names = EntryNames();
+  std::unordered_map<std::string, ArchiveEntryInfo> map;
+  for (const std::string& n : names) map.try_emplace(n);
+  const std::vector<std::string> queries = QueryOrder(names);
+  size_t i = 0;
+  for (auto _ : state) {
+    auto it = map.find(queries[i]);
+    benchmark::DoNotOptimize(it);
+    benchmark::DoNotOptimize(it->second.position);
+    if (++i == queries.size()) i = 0;
+  }
+}
+BENCHMARK(BM_UnorderedMapLookup);
 
 }  // namespace
 }  // namespace talemill

@@ -14,6 +14,9 @@ import sys
 #   "ns":         measure time in ns <= limit (absolute)
 #   "ms":         measure time in ms <= limit (absolute)
 GOALS = [
+    ("BM_CrossfadeFrame", "BM_Memcpy", 2.5, "time"),
+    ("BM_ComposeFull", "BM_PixmanOver", 1.0, "time"),
+    ("BM_JpegLoad", "BM_TjDecompress", 1.1, "time"),
     ("BM_LabelTable", "BM_ScanNewlines", 5.0, "time"),
     ("BM_ReadNumber", None, 50, "ns"),
     ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),

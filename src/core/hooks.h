@@ -8,6 +8,9 @@
 namespace talemill {
 
 struct EngineState;
+struct Sprite;
+struct Surface;
+struct StringSpriteRequest;
 
 enum class PumpVariant {
   A,  // sleep 2 ms, then handle one message (command waits)
@@ -29,6 +32,17 @@ struct EngineHooks {
   void (*eraseTextWindow)(EngineState&) = nullptr;
   // Graphics: advance sprite animations; called by every wait loop.
   void (*animationTick)(EngineState&) = nullptr;
+  // Text: draw the text window into the composition surface over the inclusive rectangle
+  // (the compositor calls it only while the window is part of the composition).
+  void (*composeTextLayer)(EngineState&, Surface& target, int left, int top, int right, int bottom) = nullptr;
+  // Text: whether the window is part of the composition, and whether it lies below the
+  // sprites of priority (`windowback`).
+  bool (*textWindowComposed)(EngineState&) = nullptr;
+  bool (*textWindowAtBack)(EngineState&) = nullptr;
+  // Text: build the pixels of a `:s` string sprite (an Alpha strip, one cell per colour).
+  void (*buildStringSprite)(EngineState&, Sprite&, const StringSpriteRequest&) = nullptr;
+  // Text: skip mode is on or the skip key is held (effects shorten or cut themselves).
+  bool (*skipping)(EngineState&) = nullptr;
 
   // Calls made by the script's execution loop and readers.
   // Shell: the soft reset (start state, jump to *start); it clears the reset request that asked for it.

@@ -1,13 +1,58 @@
 #include "graphics/commands.h"
 
+#include "graphics/command_handlers.h"
+
 namespace talemill {
 
 namespace {
 const CommandDef kCommands[] = {
-    {"", nullptr},  // placeholder: no commands yet
+    // Background and characters.
+    {"bg", CmdBg},
+    {"ld", CmdLd},
+    {"cl", CmdCl},
+    {"tal", CmdTal},
+    {"humanz", CmdHumanz, true},
+    {"humanpos", CmdHumanpos, true},
+    {"humanorder", CmdHumanorder},
+    {"bgalia", CmdBgalia, true},
+    // Sprite slots.
+    {"lsp", CmdLsp, false, 0},
+    {"lsph", CmdLsp, false, 1},
+    {"csp", CmdCsp},
+    {"msp", CmdMsp, false, 0},
+    {"amsp", CmdMsp, false, 1},
+    {"vsp", CmdVsp},
+    {"cell", CmdCell},
+    {"sphide", CmdSphide},
+    {"spresume", CmdSpresume},
+    {"allsphide", CmdAllsphide, false, 1},
+    {"allspresume", CmdAllsphide, false, 0},
+    {"getspsize", CmdGetspsize},
+    {"getspmode", CmdGetspmode},
+    {"getwindowsize", CmdGetwindowsize},
+    {"spreload", CmdSpreload},
+    // Effects.
+    {"print", CmdPrint},
+    {"effect", CmdEffect, true},
+    {"windoweffect", CmdWindoweffect},
+    {"effectblank", CmdEffectblank, true},
+    {"effectcut", CmdEffectcut, true},
+    {"seteffectspeed", CmdSeteffectspeed},
+    {"geteffectspeed", CmdGeteffectspeed},
+    {"repaint", CmdRepaint},
+    {"quake", CmdQuake, false, 0},
+    {"quakex", CmdQuake, false, 1},
+    {"quakey", CmdQuake, false, 2},
+    {"flushout", CmdFlushout},
+    {"yugami", CmdFlushout},
+    // Loading and filters.
+    {"transmode", CmdTransmode, true},
+    {"jpegmode", CmdJpegmode, true},
+    {"monocro", CmdMonocro},
+    {"nega", CmdNega},
 };
 }  // namespace
 
-CommandSpan GraphicsCommands() { return CommandSpan(kCommands, 0); }
+CommandSpan GraphicsCommands() { return CommandSpan(kCommands); }
 
 }  // namespace talemill

@@ -1,9 +1,89 @@
 #pragma once
-// The graphics subsystem's record of EngineState. Plain data; include only core headers here.
+// The graphics subsystem's record of EngineState: the layers, the off-screen surfaces, the
+// dirty region, the colour filters, the effect settings and the loading switches.
+// Plain data; include only core headers here (and graphics/sprite.h, which is plain data too).
+#include <array>
+#include <string>
+
+#include "core/strbuf.h"
+#include "graphics/sprite.h"
 
 namespace talemill {
 
+constexpr int kSpriteSlots = 1000;
+constexpr int kEffectSlots = 256;
+
+// Inclusive pixel rectangle.
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool IsZero() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
+};
+
+struct SpriteSlot {
+  StrBuf tag;  // empty = free; "*n" = a layer plug-in slot
+  bool visible = false;
+  int x = 0, y = 0;
+  Sprite sprite;
+};
+
+struct Character {
+  StrBuf tag;
+  int x = 0, y = 0;
+  Sprite sprite;
+};
+
+struct EffectSlot {
+  int type = -1;  // -1 = never set
+  int duration = 0;
+  StrBuf image;
+};
+
+// Slot 0 shows nothing, slot 1 shows at once; the others wait for `effect`.
+inline std::array<EffectSlot, kEffectSlots> DefaultEffectSlots() {
+  std::array<EffectSlot, kEffectSlots> slots{};
+  slots[0].type = 0;
+  slots[1].type = 1;
+  return slots;
+}
+
 struct GraphicsState {
+  // Off-screen surfaces, ScreenWidth x ScreenHeight once created.
+  Sprite composition;
+  Sprite screen;
+  Sprite work;
+  Sprite background;
+  bool surfacesReady = false;
+
+  std::array<SpriteSlot, kSpriteSlots> slots;
+  std::array<Character, 3> characters;  // l, c, r
+  int humanz = 499;
+  StrBuf humanOrder;
+  int bgaliaX = -1, bgaliaY = 0, bgaliaWidth = 0, bgaliaHeight = 0;
+  int hideLow = 9999, hideHigh = -9999;
+  bool allSpritesHidden = false;
+  bool charactersStay = false;  // `noteraseman`: characters composed while sprites are hidden
+  bool monocroOn = false;
+  int monocroRed = 0, monocroGreen = 0, monocroBlue = 0;
+  int negaMode = 0;
+  Rect dirty;  // all zero = nothing pending
+
+  StrBuf backgroundName = "black";
+  std::array<int, 3> characterCentre{-1, -1, -1};  // -1: ScreenWidth/4, /2, *3/4
+  int characterBaseLine = -1;                      // -1: ScreenHeight
+
+  // Loading.
+  TransMode defaultTransMode = TransMode::Leftup;
+  bool jpegMode = false;
+  bool noLoadError = false;     // a missing picture leaves the slot without a surface
+  bool blankOnMissing = false;  // the engine's own loads: a missing picture is 2 x 2 black
+
+  // Effects.
+  std::array<EffectSlot, kEffectSlots> effects = DefaultEffectSlots();
+  EffectSlot windowEffect{1, 0, {}};
+  int effectSpeed = 0;  // 0 normal, 1 fast, 2 instant
+  bool effectCut = false;
+  int effectBlank = 30;
+  uint32_t quakeSeed = 1;  // the shaking's own pseudo-random sequence
 };
 
 }  // namespace talemill

@@ -2,7 +2,9 @@
 // and the main run loop.
 #include <string>
 
+#include "archive/archive.h"
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "script/execute.h"
@@ -47,6 +49,7 @@ void StartEngine(EngineState& st, bool restart) {
   //    envdata, user commands, window parts, arrays, archive folder, variable limits, link
   //    colours, text speeds, labels, erasetextwindow, click flags, save slots, sound flags,
   //    selection and menu colours (each subsystem's defaults, as they come).
+  ResetArchiveSettings(st);  // the archive folder; the plug-in lists of step 9 as well
   // 3. A new seed; all sound stops.
   SeedRandom(st.Random, p.RandomSeed());
   // 4. The save menu's captions and the system menu's defaults (system menu).
@@ -54,6 +57,7 @@ void StartEngine(EngineState& st, bool restart) {
   LoadScript(st);
   p.SetScreenSize(st.ScreenWidth, st.ScreenHeight);
   // 6. Standing-picture positions; 7. the off-screen surfaces (graphics).
+  InitGraphics(st);
   // 8. Local variables cleared; globals from gloval.sav (persistent files).
   ResetLocalVariables(st);
   // 9. Fifth surface, text coverage mask, plug-in lists, effect table; what the define block

@@ -1,5 +1,7 @@
 // The soft reset: the engine's start state, then the read position at *start.
+#include "archive/archive.h"
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "script/labels.h"
 #include "script/variables.h"
 #include "shell/shell.h"
@@ -10,6 +12,7 @@ void SoftReset(EngineState& st) {
   // 1. The pre-text routine mark; the sphide range (sprites).
   // 2. An open CSV file closes (a temporary copy is deleted) (data commands).
   // 3. The archive set opens when archives are on (archives).
+  OpenArchiveSet(st);
   // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).
   // 6. Save points on; text mode and right-click mode 1; abort flags, skip and auto modes,
@@ -18,6 +21,7 @@ void SoftReset(EngineState& st) {
   st.shell.systemResetRequested = false;
   // 7. Backlog and histories cleared; font, cursors and text window back to their defaults.
   // 8. The off-screen surfaces and the window go black; pictures and sprites are forgotten.
+  ResetGraphics(st);
   // 9. Local variables.
   ResetLocalVariables(st);
   // 10. The read position at *start.

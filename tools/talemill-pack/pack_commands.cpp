@@ -12,6 +12,7 @@
 #include "core/sjis.h"
 #include "core/surface.h"
 #include "encoders.h"
+#include "script/script_keys.h"
 
 namespace talemill::pack {
 
@@ -19,15 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Replaced by the script loader's keys once they are shared.
-constexpr uint8_t kDatKeyPlaceholder = 0;
-constexpr uint8_t kZatKeyPlaceholder = 0;
-
 bool ScriptKeyFor(const std::string& fileName, uint8_t& key) {
   if (fileName == "tmscript.dat") {
-    key = kDatKeyPlaceholder;
+    key = kScrambleKeyDat;
   } else if (fileName == "tmscript.zat") {
-    key = kZatKeyPlaceholder;
+    key = kScrambleKeyZat;
   } else {
     return false;
   }

@@ -1,0 +1,199 @@
+// Picture speed: one cross-fade frame against a memcpy of the frame, a full composition
+// against pixman compositing the same layers, and a JPEG load against turbojpeg alone.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+#include <turbojpeg.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/engine_state.h"
+#include "graphics/blend.h"
+#include "graphics/compose.h"
+#include "graphics/effect_steps.h"
+#include "graphics/jpeg.h"
+
+namespace talemill {
+namespace {
+
+constexpr int kW = 800, kH = 600;
+
+void FillPattern(Surface& s, int seed) {
+  for (int y = 0; y < s.height; ++y) {
+    uint8_t* p = s.Row(y);
+    for (int x = 0; x < s.width * 3; ++x) p[x] = static_cast<uint8_t>((x * 7 + y * 13 + seed * 31) ^ (x >> 3));
+  }
+}
+
+// An Alpha sprite: colour half with a pattern, mask half an ellipse with a soft 3-pixel edge.
+Sprite MaskedSprite(int w, int h, int seed) {
+  Sprite s;
+  ResizeSurface(s.surface, w * 2, h, 24);
+  FillPattern(s.surface, seed);
+  for (int y = 0; y < h; ++y) {
+    uint8_t* m = s.surface.Row(y) + w * 3;
+    for (int x = 0; x < w; ++x) {
+      const double dx = (x - w / 2.0) / (w / 2.0), dy = (y - h / 2.0) / (h / 2.0);
+      const double d = (1.0 - (dx * dx + dy * dy)) * w / 6.0;  // roughly pixels inside the edge
+      const int v = d >= 3 ? 0 : d <= 0 ? 255 : static_cast<int>(255 - d * 85);
+      m[x * 3] = m[x * 3 + 1] = m[x * 3 + 2] = static_cast<uint8_t>(v);
+    }
+  }
+  s.transMode = TransMode::Alpha;
+  s.tag = "bench";
+  return s;
+}
+
+struct Scene {
+  std::unique_ptr<EngineState> st = std::make_unique<EngineState>();
+  Scene() {
+    st->ScreenWidth = kW, st->ScreenHeight = kH;
+    InitGraphics(*st);
+    FillPattern(st->graphics.background.surface, 1);
+    for (int p = 0; p < 3; ++p) {
+      Character& c = st->graphics.characters[static_cast<size_t>(p)];
+      c.sprite = MaskedSprite(300, 550, p + 2);
+      c.tag = "bench";
+      c.x = 50 + p * 230, c.y = 50;
+    }
+    for (int n = 0; n < 50; ++n) {
+      SpriteSlot& slot = st->graphics.slots[static_cast<size_t>(n)];
+      slot.sprite = MaskedSprite(64, 64, n + 10);
+      slot.tag = "bench";
+      slot.visible = true;
+      slot.x = (n * 97) % (kW - 64), slot.y = (n * 53) % (kH - 64);
+    }
+  }
+};
+
+void BM_Memcpy(benchmark::State& state) {
+  std::vector<uint8_t> a(static_cast<size_t>(kW) * kH * 3, 1), b(a.size());
+  for (auto _ : state) {
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Memcpy);
+
+void BM_CrossfadeFrame(benchmark::State& state) {
+  Surface fresh, old, out;
+  for (Surface* s : {&fresh, &old, &out}) ResizeSurface(*s, kW, kH);
+  FillPattern(fresh, 1);
+  FillPattern(old, 2);
+  const Rect all{0, 0, kW - 1, kH - 1};
+  int frame = 0;
+  for (auto _ : state) {
+    CrossFadeStep(fresh, old, out, all, frame & 1, static_cast<unsigned>(frame % 255));
+    ++frame;
+    benchmark::DoNotOptimize(out.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CrossfadeFrame);
+
+void BM_ComposeFull(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    Compose(*scene.st, nullptr);
+    benchmark::DoNotOptimize(scene.st->graphics.composition.surface.pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComposeFull);
+
+// The same layers as premultiplied 32-bit pictures, composited by pixman.
+pixman_image_t* ToPixman(const Sprite& s, std::vector<uint32_t>& store) {
+  const int w = s.VisibleWidth(), h = s.Height();
+  store.resize(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* c = s.surface.Row(y);
+    for (int x = 0; x < w; ++x) {
+      const unsigned a = 255u - c[(x + w) * 3];
+      store[static_cast<size_t>(y) * w + x] = a << 24 | Mul(c[x * 3 + 2], a) << 16 | Mul(c[x * 3 + 1], a) << 8 |
+                                              Mul(c[x * 3], a);
+    }
+  }
+  return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, store.data(), w * 4);
+}
+
+void BM_PixmanOver(benchmark::State& state) {
+  Scene scene;
+  GraphicsState& g = scene.st->graphics;
+  std::vector<uint32_t> bgStore(static_cast<size_t>(kW) * kH), outStore(bgStore.size());
+  for (int y = 0; y < kH; ++y) {
+    const uint8_t* p = g.background.surface.Row(y);
+    for (int x = 0; x < kW; ++x) bgStore[static_cast<size_t>(y) * kW + x] = 0xFF000000u | p[x * 3 + 2] << 16 | p[x * 3 + 1] << 8 | p[x * 3];
+  }
+  pixman_image_t* bg = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, bgStore.data(), kW * 4);
+  pixman_image_t* out = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, outStore.data(), kW * 4);
+  struct Layer {
+    pixman_image_t* image;
+    int x, y, w, h;
+  };
+  std::vector<std::vector<uint32_t>> stores(53);
+  std::vector<Layer> layers;
+  // Bottom to top, as the compositor draws them: sprites below the characters do not exist
+  // here (humanz 499 and slots 0-49), so the characters come first, then sprites 49 down to 0.
+  for (int p = 0; p < 3; ++p) {
+    const Character& c = g.characters[static_cast<size_t>(p)];
+    layers.push_back({ToPixman(c.sprite, stores[static_cast<size_t>(p)]), c.x, c.y, c.sprite.VisibleWidth(), c.sprite.Height()});
+  }
+  for (int n = 49; n >= 0; --n) {
+    const SpriteSlot& s = g.slots[static_cast<size_t>(n)];
+    layers.push_back({ToPixman(s.sprite, stores[static_cast<size_t>(3 + n)]), s.x, s.y, s.sprite.VisibleWidth(), s.sprite.Height()});
+  }
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, out, 0, 0, 0, 0, 0, 0, kW, kH);
+    for (const Layer& l : layers) {
+      pixman_image_composite32(PIXMAN_OP_OVER, l.image, nullptr, out, 0, 0, 0, 0, l.x, l.y, l.w, l.h);
+    }
+    benchmark::DoNotOptimize(outStore.data());
+    benchmark::ClobberMemory();
+  }
+  for (const Layer& l : layers) pixman_image_unref(l.image);
+  pixman_image_unref(bg);
+  pixman_image_unref(out);
+}
+BENCHMARK(BM_PixmanOver);
+
+std::vector<unsigned char> MakeJpeg() {
+  Surface s;
+  ResizeSurface(s, kW, kH);
+  FillPattern(s, 5);
+  tjhandle h = tjInitCompress();
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  tjCompress2(h, s.pixels.data(), kW, s.stride, kH, TJPF_BGR, &buf, &size, TJSAMP_420, 90, TJFLAG_BOTTOMUP);
+  std::vector<unsigned char> out(buf, buf + size);
+  tjFree(buf);
+  tjDestroy(h);
+  return out;
+}
+
+void BM_JpegLoad(benchmark::State& state) {
+  const std::vector<unsigned char> jpeg = MakeJpeg();
+  const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
+  for (auto _ : state) {
+    Sprite sprite;
+    DecodeJpeg(bytes, sprite.surface);
+    benchmark::DoNotOptimize(sprite.surface.pixels.data());
+  }
+}
+BENCHMARK(BM_JpegLoad);
+
+void BM_TjDecompress(benchmark::State& state) {
+  const std::vector<unsigned char> jpeg = MakeJpeg();
+  std::vector<unsigned char> out(static_cast<size_t>(kW) * kH * 3);
+  tjhandle h = tjInitDecompress();
+  for (auto _ : state) {
+    tjDecompress2(h, jpeg.data(), static_cast<unsigned long>(jpeg.size()), out.data(), kW, kW * 3, kH, TJPF_BGR, 0);
+    benchmark::DoNotOptimize(out.data());
+  }
+  tjDestroy(h);
+}
+BENCHMARK(BM_TjDecompress);
+
+}  // namespace
+}  // namespace talemill

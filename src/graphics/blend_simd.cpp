@@ -1,0 +1,139 @@
+// Vector forms of two hot loops; each gives the same bytes as the multiply table, computing
+// floor(x / 255) on 16-bit lanes as (x + 1 + (x >> 8)) >> 8.
+// - The cross-fade: every other byte of a run becomes mul(n, a) + mul(o, 255 - a). Pairs of
+//   bytes are taken as 16-bit lanes, so the chosen byte is the low or high half of a lane.
+// - Alpha sprites: blocks of 8 pixels that are wholly opaque are copied, wholly clear ones
+//   skipped, and the rest blended with the mask's blue byte spread over the three channels.
+#include <cstdint>
+#include <cstring>
+
+#include "graphics/blend.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace talemill {
+
+namespace {
+
+void FadeScalar(const uint8_t* n, const uint8_t* o, uint8_t* d, int from, int count, int parity, unsigned level) {
+  for (int i = from + ((from & 1) != parity ? 1 : 0); i < count; i += 2) {
+    d[i] = static_cast<uint8_t>(Mul(n[i], level) + Mul(o[i], 255 - level));
+  }
+}
+
+#if defined(__x86_64__)
+int FadeSse2(const uint8_t* n, const uint8_t* o, uint8_t* d, int count, int parity, unsigned level) {
+  const __m128i na = _mm_set1_epi16(static_cast<short>(level)), oa = _mm_set1_epi16(static_cast<short>(255 - level));
+  const __m128i one = _mm_set1_epi16(1), low = _mm_set1_epi16(0xFF);
+  int i = 0;
+  for (; i + 16 <= count; i += 16) {
+    const __m128i vn = _mm_loadu_si128(reinterpret_cast<const __m128i*>(n + i));
+    const __m128i vo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(o + i));
+    const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i nn = parity ? _mm_srli_epi16(vn, 8) : _mm_and_si128(vn, low);
+    const __m128i oo = parity ? _mm_srli_epi16(vo, 8) : _mm_and_si128(vo, low);
+    __m128i a = _mm_mullo_epi16(nn, na), b = _mm_mullo_epi16(oo, oa);
+    a = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(a, one), _mm_srli_epi16(a, 8)), 8);
+    b = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(b, one), _mm_srli_epi16(b, 8)), 8);
+    const __m128i v = _mm_add_epi16(a, b);
+    const __m128i out = parity ? _mm_or_si128(_mm_and_si128(vd, low), _mm_slli_epi16(v, 8))
+                               : _mm_or_si128(_mm_andnot_si128(low, vd), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+  }
+  return i;
+}
+
+__attribute__((target("avx2"))) int FadeAvx2(const uint8_t* n, const uint8_t* o, uint8_t* d, int count, int parity,
+                                             unsigned level) {
+  const __m256i na = _mm256_set1_epi16(static_cast<short>(level));
+  const __m256i oa = _mm256_set1_epi16(static_cast<short>(255 - level));
+  const __m256i one = _mm256_set1_epi16(1), low = _mm256_set1_epi16(0xFF);
+  int i = 0;
+  for (; i + 32 <= count; i += 32) {
+    const __m256i vn = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(n + i));
+    const __m256i vo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(o + i));
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i nn = parity ? _mm256_srli_epi16(vn, 8) : _mm256_and_si256(vn, low);
+    const __m256i oo = parity ? _mm256_srli_epi16(vo, 8) : _mm256_and_si256(vo, low);
+    __m256i a = _mm256_mullo_epi16(nn, na), b = _mm256_mullo_epi16(oo, oa);
+    a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(a, one), _mm256_srli_epi16(a, 8)), 8);
+    b = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(b, one), _mm256_srli_epi16(b, 8)), 8);
+    const __m256i v = _mm256_add_epi16(a, b);
+    const __m256i out = parity ? _mm256_or_si256(_mm256_and_si256(vd, low), _mm256_slli_epi16(v, 8))
+                               : _mm256_or_si256(_mm256_andnot_si256(low, vd), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
+  }
+  return i;
+}
+
+// floor(a * b / 255) on 16-bit lanes.
+__attribute__((target("ssse3"))) inline __m128i Mul255(__m128i a, __m128i b) {
+  const __m128i x = _mm_mullo_epi16(a, b);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// mul(s, 255 - w) + mul(d, w) for 16 bytes.
+__attribute__((target("ssse3"))) inline __m128i BlendMasked(__m128i s, __m128i d, __m128i w) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i wl = _mm_unpacklo_epi8(w, zero), wh = _mm_unpackhi_epi8(w, zero);
+  const __m128i lo = _mm_add_epi16(Mul255(_mm_unpacklo_epi8(s, zero), _mm_sub_epi16(full, wl)),
+                                   Mul255(_mm_unpacklo_epi8(d, zero), wl));
+  const __m128i hi = _mm_add_epi16(Mul255(_mm_unpackhi_epi8(s, zero), _mm_sub_epi16(full, wh)),
+                                   Mul255(_mm_unpackhi_epi8(d, zero), wh));
+  return _mm_packus_epi16(lo, hi);
+}
+
+__attribute__((target("ssse3"))) int AlphaBlocksSsse3(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n) {
+  // Spreads the blue byte of each mask pixel over its three bytes: bytes 0-15 of a block
+  // from mask bytes 0-15, bytes 16-23 from mask bytes 8-23.
+  const __m128i spreadLow = _mm_setr_epi8(0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15);
+  const __m128i spreadHigh = _mm_setr_epi8(7, 7, 10, 10, 10, 13, 13, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const uint8_t* m = mask + i * 3;
+    uint64_t a, b, c;
+    std::memcpy(&a, m, 8);
+    std::memcpy(&b, m + 8, 8);
+    std::memcpy(&c, m + 16, 8);
+    if ((a & b & c) == ~0ull) continue;  // all clear
+    uint8_t* dp = d + i * 3;
+    const uint8_t* sp = s + i * 3;
+    if ((a | b | c) == 0) {
+      std::memcpy(dp, sp, 24);
+      continue;
+    }
+    const __m128i w0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)), spreadLow);
+    const __m128i w1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 8)), spreadHigh);
+    const __m128i out0 = BlendMasked(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp)),
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp)), w0);
+    const __m128i out1 = BlendMasked(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sp + 16)),
+                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dp + 16)), w1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), out0);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(dp + 16), out1);
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
+int AlphaBlocks(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n) {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("ssse3")) return AlphaBlocksSsse3(d, s, mask, n);
+#endif
+  (void)d, (void)s, (void)mask, (void)n;
+  return 0;
+}
+
+void FadeAlternateBytes(const uint8_t* n, const uint8_t* o, uint8_t* d, int count, int parity, unsigned level) {
+  int done = 0;
+#if defined(__x86_64__)
+  done = __builtin_cpu_supports("avx2") ? FadeAvx2(n, o, d, count, parity, level)
+                                        : FadeSse2(n, o, d, count, parity, level);
+#endif
+  FadeScalar(n, o, d, done, count, parity, level);
+}
+
+}  // namespace talemill

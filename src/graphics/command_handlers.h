@@ -1,0 +1,49 @@
+#pragma once
+// The handlers of the graphics command table, one file per group.
+#include "script/command_table.h"
+
+namespace talemill {
+
+// Background and characters (cmd_layers.cpp).
+void CmdBg(EngineState& st, const CommandDef& cmd);
+void CmdLd(EngineState& st, const CommandDef& cmd);
+void CmdCl(EngineState& st, const CommandDef& cmd);
+void CmdTal(EngineState& st, const CommandDef& cmd);
+void CmdHumanz(EngineState& st, const CommandDef& cmd);
+void CmdHumanpos(EngineState& st, const CommandDef& cmd);
+void CmdHumanorder(EngineState& st, const CommandDef& cmd);
+void CmdBgalia(EngineState& st, const CommandDef& cmd);
+
+// Sprite slots (cmd_sprites.cpp). `arg` 1 = the invisible variant.
+void CmdLsp(EngineState& st, const CommandDef& cmd);
+void CmdCsp(EngineState& st, const CommandDef& cmd);
+void CmdMsp(EngineState& st, const CommandDef& cmd);  // `arg` 1 = amsp (absolute)
+void CmdVsp(EngineState& st, const CommandDef& cmd);
+void CmdCell(EngineState& st, const CommandDef& cmd);
+void CmdSphide(EngineState& st, const CommandDef& cmd);
+void CmdSpresume(EngineState& st, const CommandDef& cmd);
+void CmdAllsphide(EngineState& st, const CommandDef& cmd);  // `arg` 1 = hide, 0 = resume
+void CmdGetspsize(EngineState& st, const CommandDef& cmd);
+void CmdGetspmode(EngineState& st, const CommandDef& cmd);
+void CmdGetwindowsize(EngineState& st, const CommandDef& cmd);
+void CmdSpreload(EngineState& st, const CommandDef& cmd);
+
+// Effects and shaking (cmd_effects.cpp).
+void CmdPrint(EngineState& st, const CommandDef& cmd);
+void CmdEffect(EngineState& st, const CommandDef& cmd);
+void CmdWindoweffect(EngineState& st, const CommandDef& cmd);
+void CmdEffectblank(EngineState& st, const CommandDef& cmd);
+void CmdEffectcut(EngineState& st, const CommandDef& cmd);
+void CmdSeteffectspeed(EngineState& st, const CommandDef& cmd);
+void CmdGeteffectspeed(EngineState& st, const CommandDef& cmd);
+void CmdRepaint(EngineState& st, const CommandDef& cmd);
+void CmdQuake(EngineState& st, const CommandDef& cmd);  // `arg` 0 quake, 1 quakex, 2 quakey
+void CmdFlushout(EngineState& st, const CommandDef& cmd);
+
+// Loading and filters (cmd_effects.cpp).
+void CmdTransmode(EngineState& st, const CommandDef& cmd);
+void CmdJpegmode(EngineState& st, const CommandDef& cmd);
+void CmdMonocro(EngineState& st, const CommandDef& cmd);
+void CmdNega(EngineState& st, const CommandDef& cmd);
+
+}  // namespace talemill

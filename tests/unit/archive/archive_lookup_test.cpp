@@ -1,0 +1,159 @@
+#include "archive/archive.h"
+#include "archive_fixture.h"
+#include "core/byteorder.h"
+
+namespace talemill::test {
+namespace {
+
+using LookupTest = ArchiveTest;
+
+TEST_F(LookupTest, CaseRulesOfIndexAndScan) {
+  WriteArchive("arc.tma", {Entry("BG\\Title.bmp", "upper"), Entry("bg\\low.bmp", "lower")});
+  // Scanning compares stored names with the lowercased name: capitals in the archive never match.
+  EXPECT_FALSE(Lookup("bg\\title.bmp"));
+  EXPECT_EQ(Stored("BG/Low.BMP"), "lower");
+  // The index lowercases stored names too.
+  OpenArchiveSet(*st);
+  EXPECT_EQ(Stored("bg/TITLE.bmp"), "upper");
+  EXPECT_EQ(Stored("BG/Low.BMP"), "lower");
+  EXPECT_FALSE(Lookup("bg\\missing.bmp"));
+}
+
+TEST_F(LookupTest, FirstMatchInArchiveOrder) {
+  WriteArchive("arc.tma", {Entry("a.txt", "first"), Entry("a.txt", "again")});
+  WriteArchive("arc1.tma", {Entry("b.txt", "one")});
+  WriteArchive("arc2.tma", {Entry("a.txt", "later"), Entry("c.txt", "two")});
+  for (bool indexed : {false, true}) {
+    if (indexed) OpenArchiveSet(*st);
+    EXPECT_EQ(Stored("a.txt"), "first") << indexed;
+    EXPECT_EQ(Stored("c.txt"), "two") << indexed;
+    ArchiveHit hit;
+    ASSERT_TRUE(Lookup("c.txt", hit));
+    EXPECT_EQ(hit.entry.archive, 2);
+  }
+}
+
+TEST_F(LookupTest, SetEndsAtTheFirstMissingArchive) {
+  WriteArchive("arc.tma", {Entry("a.txt", "a")});
+  WriteArchive("arc1.tma", {Entry("b.txt", "b")});
+  WriteArchive("arc3.tma", {Entry("d.txt", "d")});
+  EXPECT_TRUE(Lookup("b.txt"));
+  EXPECT_FALSE(Lookup("d.txt"));
+  OpenArchiveSet(*st);
+  EXPECT_FALSE(Lookup("d.txt"));
+}
+
+TEST_F(LookupTest, ShiftsOfTm2AndTm3) {
+  struct Case {
+    bool shift1, shift2;
+    int bytes;
+  };
+  for (const Case& c : {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 2}, Case{true, true, 3}}) {
+    WriteArchive("arc.tma", {Entry("x.txt", "shifted data")}, c.bytes);
+    st->archive.indexBuilt = false;
+    st->archive.shift1 = c.shift1;
+    st->archive.shift2 = c.shift2;
+    EXPECT_EQ(Stored("x.txt"), "shifted data") << c.bytes;
+    OpenArchiveSet(*st);
+    ArchiveHit hit;
+    ASSERT_TRUE(Lookup("x.txt", hit));
+    EXPECT_EQ(hit.shift, c.bytes);
+    EXPECT_EQ(hit.FilePosition(), hit.entry.position + static_cast<uint64_t>(c.bytes));
+    EXPECT_EQ(Stored("x.txt"), "shifted data") << c.bytes;
+  }
+}
+
+TEST_F(LookupTest, ArchiveFolderAndSecondFolder) {
+  st->archive.archiveFolder = "Data";
+  st->archive.secondArchiveFolder = "extra";
+  WriteArchive("data/ARC.TMA", {Entry("a.txt", "from data")});
+  WriteArchive("extra/arc.tma", {Entry("e.txt", "from extra")});
+  WriteArchive("extra/arc1.tma", {Entry("f.txt", "second set, second archive")});
+  for (bool indexed : {false, true}) {
+    if (indexed) OpenArchiveSet(*st);
+    EXPECT_EQ(Stored("a.txt"), "from data");
+    // arc1.tma is missing from the first set, so the index stops before the second folder;
+    // names it lacks are looked for in the second folder's set.
+    EXPECT_EQ(Stored("e.txt"), "from extra") << indexed;
+    EXPECT_EQ(Stored("f.txt"), "second set, second archive") << indexed;
+  }
+  ArchiveHit hit;
+  ASSERT_TRUE(Lookup("f.txt", hit));
+  EXPECT_EQ(ArchiveFilePath(*st, hit), st->shell.gameDir + "/extra/arc1.tma");
+}
+
+TEST_F(LookupTest, IndexIsBuiltAgainWhenTheSettingsChange) {
+  WriteArchive("arc.tma", {Entry("root.txt", "root")});
+  WriteArchive("other/arc.tma", {Entry("other.txt", "other")});
+  OpenArchiveSet(*st);
+  EXPECT_TRUE(Lookup("root.txt"));
+  // A restart whose define block names another folder.
+  ResetArchiveSettings(*st);
+  st->archive.archiveFolder = "other";
+  OpenArchiveSet(*st);
+  EXPECT_FALSE(Lookup("root.txt"));
+  EXPECT_TRUE(Lookup("other.txt"));
+}
+
+// Hostile tables: each ends the index at the bad entry; what came before stays, later archives
+// are not indexed, and nothing crashes.
+TEST_F(LookupTest, DamagedTablesEndTheIndexBuild) {
+  auto header = [](uint16_t count, uint32_t dataStart) {
+    std::string h;
+    AppendBE16(h, count);
+    AppendBE32(h, dataStart);
+    return h;
+  };
+  auto entry = [](const std::string& name, uint32_t offset, uint32_t stored) {
+    std::string e = name + std::string(1, '\0') + std::string(1, '\0');
+    AppendBE32(e, offset);
+    AppendBE32(e, stored);
+    AppendBE32(e, stored);
+    return e;
+  };
+  struct Case {
+    const char* what;
+    std::string archive;
+  };
+  const std::string good = entry("good.txt", 0, 1);
+  const Case cases[] = {
+      {"size past the end", header(2, 6) + good + entry("bad.txt", 0, 0xFFFFFFF0)},
+      {"offset past the end", header(2, 6) + good + entry("bad.txt", 0xFFFFFFF0, 1)},
+      {"data start past the end", header(1, 0xFFFFFF00) + entry("bad.txt", 0, 1)},
+      {"name without an end", header(2, 6) + good + std::string(300, 'n')},
+      {"huge count", header(65535, 6) + good + "bad.txt"},
+      {"cut inside an entry", header(2, 6) + good + std::string("bad.txt\0\0\0", 10)},
+  };
+  for (const Case& c : cases) {
+    WriteRaw("arc.tma", c.archive);
+    WriteArchive("arc1.tma", {Entry("later.txt", "later")});
+    st->archive.indexBuilt = false;
+    OpenArchiveSet(*st);
+    EXPECT_FALSE(Lookup("bad.txt")) << c.what;
+    EXPECT_FALSE(Lookup("later.txt")) << c.what;
+    st->archive.indexBuilt = false;  // scanning: the damage ends the lookup
+    EXPECT_FALSE(Lookup("bad.txt")) << c.what;
+    EXPECT_FALSE(Lookup("later.txt")) << c.what;
+  }
+  // The good entry before the damage is kept.
+  WriteRaw("arc.tma", header(2, 6) + good + entry("bad.txt", 0, 0xFFFFFFF0));
+  st->archive.indexBuilt = false;
+  OpenArchiveSet(*st);
+  EXPECT_TRUE(Lookup("good.txt"));
+}
+
+TEST_F(LookupTest, NamesTooLongForAnArchiveAreNotFound) {
+  WriteArchive("arc.tma", {Entry(std::string(255, 'a'), "max")});
+  OpenArchiveSet(*st);
+  EXPECT_EQ(Stored(std::string(255, 'A')), "max");
+  EXPECT_FALSE(Lookup(std::string(256, 'a')));
+}
+
+TEST_F(LookupTest, ImagePluginByExtension) {
+  st->archive.imagePlugins = {"ifpng.spi|png", "ifgif.spi|gif"};
+  EXPECT_EQ(ImagePluginFor(*st, "gif"), "ifgif.spi");
+  EXPECT_EQ(ImagePluginFor(*st, "bmp"), "");
+}
+
+}  // namespace
+}  // namespace talemill::test

@@ -1,0 +1,164 @@
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "archive/archive.h"
+#include "archive_fixture.h"
+#include "core/surface.h"
+#include "encoders.h"
+#include "pack_commands.h"
+#include "script/load_script.h"
+
+namespace talemill::test {
+namespace {
+
+namespace fs = std::filesystem;
+using PackTool = ArchiveTest;
+
+std::string RandomBytes(size_t n, int alphabet, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() % alphabet);
+  return s;
+}
+
+pack::Picture Gradient(int w, int h) {
+  pack::Picture pic{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 3)};
+  for (size_t i = 0; i < pic.bgr.size(); ++i) pic.bgr[i] = static_cast<uint8_t>(i * 7 / 5);
+  return pic;
+}
+
+// Source files (relative name with `/`) and their content.
+std::vector<std::pair<std::string, std::string>> SampleFolder() {
+  std::string palette = pack::WriteBmp24(Gradient(3, 2));
+  palette[28] = 8;  // claims 8 bits: not a 24-bit picture, packed with LZSS
+  return {
+      {"0.txt", "*define\ngame\n*start\nend\n"},
+      {"BG/Title.bmp", pack::WriteBmp24(Gradient(37, 21))},
+      {"bg/odd.bmp", palette},
+      {"se/hit.wav", RandomBytes(5000, 256, 1)},
+      {"voice/long/line.ogg", RandomBytes(40000, 5, 2)},
+      {"empty.dat", ""},
+  };
+}
+
+TEST_F(PackTool, EngineReadsBackEveryFile) {
+  const std::string src = dir + "/src";
+  for (const auto& [name, content] : SampleFolder()) WriteFile(src + "/" + name, content);
+  std::ostringstream err;
+  pack::PackOptions opts;
+  opts.folder = src;
+  opts.output = st->shell.gameDir + "/arc.tma";
+  ASSERT_EQ(pack::PackFolder(opts, err), 0) << err.str();
+  OpenArchiveSet(*st);
+  for (const auto& [name, content] : SampleFolder()) {
+    ArchiveHit hit;
+    ASSERT_TRUE(LookupArchive(*st, name, hit)) << name;
+    if (name == "BG/Title.bmp") {
+      ASSERT_EQ(hit.entry.type, kEntrySpb);
+      Surface s;
+      ASSERT_TRUE(DecodeSpbEntry(*st, hit, s));
+      pack::Picture original;
+      ASSERT_TRUE(pack::ReadBmp24(content, original));
+      for (int y = 0; y < s.height; ++y) {
+        ASSERT_TRUE(std::equal(s.Row(y), s.Row(y) + s.width * 3, original.bgr.begin() + y * s.width * 3)) << y;
+      }
+      continue;
+    }
+    if (name.ends_with(".bmp")) {
+      EXPECT_EQ(hit.entry.type, kEntryLzss) << name;
+    }
+    std::string bytes;
+    ASSERT_TRUE(ReadEntryExpanded(*st, hit, bytes)) << name;
+    EXPECT_EQ(bytes, content) << name;
+  }
+  std::ostringstream listing;
+  EXPECT_EQ(pack::ListArchive(opts.output, 0, listing, err), 0);
+  EXPECT_NE(listing.str().find("spb\t"), std::string::npos);
+  EXPECT_NE(listing.str().find("bg\\title.bmp"), std::string::npos);
+}
+
+TEST_F(PackTool, MethodsByExtensionAndShift) {
+  const std::string src = dir + "/src";
+  WriteFile(src + "/a.txt", std::string(1000, 'a'));
+  WriteFile(src + "/b.txt", std::string(1000, 'b'));
+  pack::PackOptions opts{src, st->shell.gameDir + "/arc.tma", 3, {{"txt", pack::Method::Stored}, {"b.txt", pack::Method::Lzss}}, false};
+  std::ostringstream err;
+  ASSERT_EQ(pack::PackFolder(opts, err), 0) << err.str();
+  st->archive.shift1 = st->archive.shift2 = true;
+  ArchiveHit hit;
+  ASSERT_TRUE(LookupArchive(*st, "a.txt", hit));
+  EXPECT_EQ(hit.entry.type, kEntryStored);
+  ASSERT_TRUE(LookupArchive(*st, "b.txt", hit));
+  EXPECT_EQ(hit.entry.type, kEntryLzss);
+  std::string bytes;
+  ASSERT_TRUE(ReadResource(*st, "b.txt", bytes));
+  EXPECT_EQ(bytes, std::string(1000, 'b'));
+  // SPB is for 24-bit BMP files only.
+  opts.methods = {{"txt", pack::Method::Spb}};
+  EXPECT_EQ(pack::PackFolder(opts, err), 1);
+}
+
+TEST_F(PackTool, UnpackRoundTrips) {
+  const std::string src = dir + "/src", out = dir + "/out";
+  for (const auto& [name, content] : SampleFolder()) WriteFile(src + "/" + name, content);
+  pack::PackOptions opts;
+  opts.folder = src;
+  opts.output = dir + "/arc.tma";
+  std::ostringstream err;
+  ASSERT_EQ(pack::PackFolder(opts, err), 0);
+  ASSERT_EQ(pack::UnpackArchive(opts.output, 0, out, err), 0) << err.str();
+  for (const auto& [name, content] : SampleFolder()) {
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string back = ReadFile(out + "/" + lower);
+    if (name == "BG/Title.bmp") {
+      pack::Picture a, b;
+      ASSERT_TRUE(pack::ReadBmp24(content, a));
+      ASSERT_TRUE(pack::ReadBmp24(back, b));
+      EXPECT_EQ(a.bgr, b.bgr);
+    } else {
+      EXPECT_EQ(back, content) << name;
+    }
+  }
+}
+
+TEST_F(PackTool, UnpackNeverWritesOutsideItsFolder) {
+  WriteArchive("evil.tma", {Entry("..\\outside.txt", "x"), Entry("a\\..\\..\\outside2.txt", "x"),
+                            Entry("/tmp/abs.txt", "x"), Entry("c:\\win.ini", "x"), Entry("ok\\fine.txt", "fine")});
+  const std::string out = dir + "/out/inner";
+  fs::create_directories(dir + "/out");
+  // A link planted inside the target folder must not lead writes elsewhere.
+  fs::create_directories(out);
+  fs::create_directory_symlink(dir, out + "/ok");
+  std::ostringstream err;
+  EXPECT_EQ(pack::UnpackArchive(st->shell.gameDir + "/evil.tma", 0, out, err), 1);
+  EXPECT_FALSE(fs::exists(dir + "/out/outside.txt"));
+  EXPECT_FALSE(fs::exists(dir + "/outside2.txt"));
+  EXPECT_FALSE(fs::exists(dir + "/fine.txt"));
+  EXPECT_FALSE(fs::exists("/tmp/abs.txt") && ReadFile("/tmp/abs.txt") == "x");
+  fs::remove(out + "/ok");
+  EXPECT_EQ(pack::UnpackArchive(st->shell.gameDir + "/evil.tma", 0, out, err), 1);
+  EXPECT_EQ(ReadFile(out + "/ok/fine.txt"), "fine");
+}
+
+TEST_F(PackTool, ScrambledScriptLoads) {
+  const std::string script = "*define\r\ngame\r\n*start\r\n\x82\xa0\r\nend\r\n";
+  for (const char* file : {"tmscript.dat", "tmscript.zat"}) {
+    const std::string game = dir + "/" + file + "_game";
+    WriteFile(dir + "/plain.txt", script);
+    fs::create_directories(game);
+    std::ostringstream err;
+    ASSERT_EQ(pack::ScrambleFile(dir + "/plain.txt", game + "/" + file, game + "/" + file, err), 0) << err.str();
+    EXPECT_NE(ReadFile(game + "/" + file), script);
+    st->shell.gameDir = game;
+    st->ScriptText.clear();
+    LoadScript(*st);
+    EXPECT_EQ(st->ScriptText.substr(0, script.size() + 1), script + "\n") << file;
+    ASSERT_EQ(pack::ScrambleFile(game + "/" + file, dir + "/back.txt", game + "/" + file, err), 0);
+    EXPECT_EQ(ReadFile(dir + "/back.txt"), script);
+  }
+}
+
+}  // namespace
+}  // namespace talemill::test
