@@ -6,6 +6,10 @@
 
 #include "platform/audio_decode.h"
 
+// Malformed Ogg headers make the system's Vorbis library lose a block it allocated (not ours, and
+// not something we can free): keep the leak check for everything else.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbis.so\nleak:libogg.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   // MIDI needs the soundfont loaded per file (slow); the sampled path is the one with parsers.

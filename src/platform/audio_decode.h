@@ -5,7 +5,6 @@
 // decoder yields 44.1 kHz 16-bit interleaved stereo, whatever the file holds.
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,10 +34,6 @@ std::unique_ptr<AudioDecoder> OpenAudioDecoder(std::string bytes);
 
 // The soundfont the synthesiser uses (the fuller GM set when installed); empty when none.
 std::string FindGeneralMidiSoundfont();
-
-// Host path of the regular file `name` (Windows-style, case-insensitive) inside `dir`.
-std::optional<std::string> FindSoundFile(const std::string& dir, std::string_view name);
-bool ReadSoundFile(const std::string& hostPath, std::string& bytes);
 
 // Shift-JIS sound names as UTF-8 for the transcript; bytes that do not convert become '?'.
 std::string SoundNameToUtf8(std::string_view sjis);

@@ -13,10 +13,8 @@ BankChannel& Chan(EngineState& st, int ch) { return st.sound.channels[static_cas
 
 bool TmoggOpen(EngineState& st, int ch, std::string_view name) {
   if (!Tmogg(st).InUse() || !Tmogg(st).open) return false;
-  // Loose files only: the plug-in reads archives by position, which needs the archive layer.
-  const std::optional<std::string> path = LooseSoundPath(st, name);
-  if (!path) return false;
-  return (Tmogg(st).open(ch, path->c_str(), 0, 0) & 0xFF) != 0;
+  const std::optional<PluginSoundSource> src = FindPluginSoundSource(st, name);
+  return src && (Tmogg(st).open(ch, src->path.c_str(), src->offset, src->length) & 0xFF) != 0;
 }
 
 void TmoggStartChannel(EngineState& st, int ch, bool loop) {

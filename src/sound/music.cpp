@@ -102,8 +102,10 @@ void FadeInMusic(EngineState& st, int target) {
 bool StartTmoggMusic(EngineState& st, std::string_view name, bool loop) {
   SoundState& s = st.sound;
   if (!Tmogg(st).InUse() || !Tmogg(st).open) return false;
-  const std::optional<std::string> path = LooseSoundPath(st, name);
-  if (!path || (Tmogg(st).open(kTmoggMusicChannel, path->c_str(), 0, 0) & 0xFF) == 0) return false;
+  const std::optional<PluginSoundSource> src = FindPluginSoundSource(st, name);
+  if (!src || (Tmogg(st).open(kTmoggMusicChannel, src->path.c_str(), src->offset, src->length) & 0xFF) == 0) {
+    return false;
+  }
   s.tmoggMusicPlaying = true;
   const int target = s.musicAttenuation;
   if (s.fadeInMs == 0) {

@@ -1,5 +1,6 @@
 #pragma once
 // The sound subsystem's own operations, shared by its commands and its housekeeping.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,8 +50,14 @@ void DuckMusic(EngineState& st);
 // --- Files (resource.cpp) -------------------------------------------------------------------
 // The bytes of a sound resource: the file in the game folder, else the archives.
 bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes);
-// Host path of the loose file, for the plug-in player.
-std::optional<std::string> LooseSoundPath(EngineState& st, std::string_view name);
+// Where the ogg player plug-in finds a sound: a loose file (offset and length 0), or a stored
+// entry inside an archive file.
+struct PluginSoundSource {
+  std::string path;
+  int32_t offset = 0;
+  int32_t length = 0;
+};
+std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::string_view name);
 // A missing file: the "ロードエラー" box unless `silenced`; returns only when silenced.
 void MissingSoundFile(EngineState& st, std::string_view name, bool silenced);
 
