@@ -70,6 +70,10 @@ bool ReadResource(EngineState& st, std::string_view name, std::string& bytes);
 // Whether a resource exists: on disk, or, with the archives on, in the archives (`fileexist`).
 bool ResourceExists(EngineState& st, std::string_view name);
 
+// What a plug-in asking for a resource is told (the `TMAGetFile` export): the archive file's host
+// path, where the entry's bytes start in it (the shift included) and its expanded size.
+bool TmaGetFile(EngineState& st, std::string_view name, std::string& archivePath, uint64_t& offset, uint32_t& length);
+
 // The image plug-in (`spi`) registered for a file extension (lower case, without the dot):
 // the DLL name, or empty when there is none.
 std::string ImagePluginFor(const EngineState& st, std::string_view extension);

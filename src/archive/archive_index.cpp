@@ -158,6 +158,15 @@ bool LookupArchive(EngineState& st, std::string_view name, ArchiveHit& out) {
   return ScanSet(st, a.secondArchiveFolder, true, key, out) == ScanResult::Found;
 }
 
+bool TmaGetFile(EngineState& st, std::string_view name, std::string& archivePath, uint64_t& offset, uint32_t& length) {
+  ArchiveHit hit;
+  if (!LookupArchive(st, name, hit)) return false;
+  archivePath = ArchiveFilePath(st, hit);
+  offset = hit.FilePosition();
+  length = hit.entry.expandedSize;
+  return !archivePath.empty();
+}
+
 std::string ImagePluginFor(const EngineState& st, std::string_view extension) {
   for (const std::string& entry : st.archive.imagePlugins) {
     size_t bar = entry.find('|');

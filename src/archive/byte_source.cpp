@@ -46,6 +46,7 @@ bool ByteSource::Fill() {
 
 bool ByteSource::Read(void* dst, size_t n) {
   if (n > size_ - pos_) return false;
+  if (n == 0) return true;
   auto* out = static_cast<uint8_t*>(dst);
   if (!file_) {
     std::memcpy(out, mem_ + pos_, n);

@@ -105,7 +105,7 @@ size_t DecodeLzss(const uint8_t* src, size_t srcSize, uint8_t* out, size_t outSi
     }
     o = at;
   }
-  std::memset(out + o, 0, outSize - o);
+  if (o < outSize) std::memset(out + o, 0, outSize - o);
   return o;
 }
 

@@ -3,6 +3,7 @@
 // (a subsystem calling the shell, or two subsystems calling each other). The shell fills these
 // in at start-up; a unit test may leave them empty, and every caller tolerates an empty hook.
 #include <string>
+#include <string>
 #include <string_view>
 
 namespace talemill {
@@ -61,6 +62,17 @@ struct EngineHooks {
   void (*finalizeLayerPlugins)(EngineState&) = nullptr;
   // Shell: what `game` does after ending the define block (menu bar, fonts, layer plug-ins).
   void (*defineBlockEnded)(EngineState&) = nullptr;
+  // Archives: whether a resource is on disk or, with the archives on, in them (`fileexist`), and
+  // taking one out into a temporary file that the caller removes (`readfile`, `csvopen`).
+  bool (*resourceExists)(EngineState&, std::string_view name) = nullptr;
+  bool (*extractResource)(EngineState&, std::string_view name, std::string& hostPath) = nullptr;
+  // Sound: a voice shortcut statement; kind 'v' (wave channel), 'd' (channel 0) or 'm' (as music),
+  // with the file it names ("voice\NAME.wav" or ".mp3").
+  void (*voiceShortcut)(EngineState&, char kind, std::string_view file) = nullptr;
+  // Sound: stop all sound at once (`definereset`; `winexec` stops MIDI, CD and the wave player).
+  void (*stopAllSound)(EngineState&) = nullptr;
+  // Text: `return` from the click-wait text routine resumes its wait ('@' or '\\').
+  void (*resumeTextWait)(EngineState&, char mark) = nullptr;
   // Plug-ins: have the archive plug-in `dll` take `name` out of the archive file `archive`
   // (host path) and write it to `outPath` (host path); true on success.
   bool (*archivePluginExtract)(EngineState&, std::string_view dll, std::string_view archive, std::string_view name,

@@ -268,9 +268,14 @@ std::unique_ptr<Platform> CreateHeadless(const Options& opts, std::string& error
       return nullptr;
     }
   }
-  if (!opts.framesDir.empty() && !MakeDirectories(opts.framesDir)) {
-    error = "cannot make the frames folder " + opts.framesDir;
-    return nullptr;
+  Options settled = opts;
+  if (!opts.framesDir.empty()) {
+    if (!MakeDirectories(opts.framesDir)) {
+      error = "cannot make the frames folder " + opts.framesDir;
+      return nullptr;
+    }
+    // The engine works in the game folder later: a relative frames folder means the caller's.
+    settled.framesDir = RealPath(opts.framesDir);
   }
   FILE* transcript = stderr;
   bool owns = false;
@@ -282,7 +287,7 @@ std::unique_ptr<Platform> CreateHeadless(const Options& opts, std::string& error
     }
     owns = true;
   }
-  return std::make_unique<HeadlessPlatform>(opts, std::move(timeline), transcript, owns, date);
+  return std::make_unique<HeadlessPlatform>(settled, std::move(timeline), transcript, owns, date);
 }
 
 }  // namespace talemill::platform

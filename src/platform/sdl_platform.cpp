@@ -9,6 +9,8 @@
 
 #include "core/surface.h"
 #include "platform/cp932.h"
+#include "platform/fullscreen.h"
+#include "platform/sdl_menu.h"
 #include "platform/sdl_window.h"
 
 namespace talemill::platform {
@@ -73,6 +75,7 @@ class SdlPlatform final : public Platform {
       }
     }
     SDL_StartTextInput();
+    AttachSdlMenuBar(*this, win_);
     return true;
   }
 
@@ -86,11 +89,13 @@ class SdlPlatform final : public Platform {
   }
 
   bool PollEvent(Event& out) override {
+    if (SdlTakeMenuChoice(win_, out)) return true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (LayersTake(e)) continue;
       if (Translate(e, out)) return true;
     }
+    if (SdlMenuWantsRedraw(win_)) Redraw();
     if (timerOn_ && SDL_GetTicks64() >= nextTimer_) {
       nextTimer_ = SDL_GetTicks64() + kTimerPeriodMs;
       out = Event{};
@@ -116,9 +121,7 @@ class SdlPlatform final : public Platform {
     if (width <= 0 || height <= 0 || (width == win_.width && height == win_.height)) return;
     win_.width = width;
     win_.height = height;
-    SDL_SetWindowSize(win_.window, width * win_.scale, height * win_.scale);
-    SDL_SetWindowPosition(win_.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    SDL_RenderSetLogicalSize(win_.renderer, width, height);
+    SdlFitWindow(win_);
     MakeTexture();
   }
 
@@ -127,6 +130,14 @@ class SdlPlatform final : public Platform {
     Redraw();
     shown_ = true;
   }
+
+  // The menu bar, full screen and scale (sdl_menu.h, fullscreen.h).
+  void SetMenuBar(const std::vector<MenuEntry>& bar) override { SdlSetMenuBar(win_, bar); }
+  void SetMenuBarShown(bool shown) override { SdlSetMenuBarShown(win_, shown); }
+  bool SetFullScreen(bool on) override { return SdlSetFullScreen(win_, on); }
+  void SetWindowScale(int scale) override { SdlSetWindowScale(win_, scale); }
+  int WindowScale() const override { return win_.scale; }
+  void MinimizeWindow() override { SDL_MinimizeWindow(win_.window); }
 
   void SetTitle(std::string_view titleSjis) override {
     SDL_SetWindowTitle(win_.window, SjisToUtf8(titleSjis).c_str());
@@ -219,7 +230,6 @@ class SdlPlatform final : public Platform {
       win_.window = nullptr;
       return false;
     }
-    SDL_RenderSetLogicalSize(win_.renderer, win_.width, win_.height);
     return MakeTexture();
   }
 
@@ -259,7 +269,8 @@ class SdlPlatform final : public Platform {
   void Redraw() {
     SDL_SetRenderDrawColor(win_.renderer, 0, 0, 0, 255);
     SDL_RenderClear(win_.renderer);
-    SDL_RenderCopy(win_.renderer, win_.texture, nullptr, nullptr);
+    const SDL_Rect picture = SdlGameRect(win_);
+    SDL_RenderCopy(win_.renderer, win_.texture, nullptr, &picture);
     for (auto& layer : layers_) layer->Render(win_.renderer);
     SDL_RenderPresent(win_.renderer);
   }
@@ -280,12 +291,14 @@ class SdlPlatform final : public Platform {
         out.type = EventType::MouseMove;
         out.x = e.motion.x;
         out.y = e.motion.y;
+        SdlWindowToGame(win_, out.x, out.y);
         return true;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         out.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
         out.x = e.button.x;
         out.y = e.button.y;
+        SdlWindowToGame(win_, out.x, out.y);
         if (e.button.button == SDL_BUTTON_LEFT) out.button = MouseButton::Left;
         else if (e.button.button == SDL_BUTTON_RIGHT) out.button = MouseButton::Right;
         else if (e.button.button == SDL_BUTTON_MIDDLE) out.button = MouseButton::Middle;
@@ -310,7 +323,7 @@ class SdlPlatform final : public Platform {
         out.text = e.text.text;
         return true;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Redraw();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Redraw();
         return false;
       default: return false;
     }

@@ -27,6 +27,8 @@ struct SdlWindow {
   int width = 640, height = 480;   // the game's screen size
   int scale = 1;                   // window pixels per game pixel
   bool dummyDriver = false;        // no display: nothing is really shown
+  bool fullScreen = false;         // desktop full screen (fullscreen.h)
+  class ImGuiMenuBar* menuBar = nullptr;  // the menu bar layer, owned by the layer list (sdl_menu.h)
 };
 
 // The SDL window of a platform made by CreateWindowed; null for any other platform.

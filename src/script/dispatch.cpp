@@ -4,9 +4,36 @@
 
 #include "core/engine_state.h"
 #include "core/fatal.h"
+#include "script/call_stack.h"
 #include "script/command_table.h"
+#include "script/debug_trace.h"
+#include "script/labels.h"
 
 namespace talemill {
+
+namespace {
+
+// A statement named v…, dv… or mv… that is no command plays the voice file the rest names.
+bool VoiceShortcut(EngineState& st, std::string_view name) {
+  char kind;
+  std::string_view rest;
+  if (name.size() >= 2 && (name[0] == 'd' || name[0] == 'm') && name[1] == 'v') {
+    kind = name[0];
+    rest = name.substr(2);
+  } else if (!name.empty() && name[0] == 'v') {
+    kind = 'v';
+    rest = name.substr(1);
+  } else {
+    return false;
+  }
+  std::string file = "voice\\";
+  file += rest;
+  file += kind == 'm' ? ".mp3" : ".wav";
+  if (st.hooks.voiceShortcut) st.hooks.voiceShortcut(st, kind, file);
+  return true;
+}
+
+}  // namespace
 
 void RegisterCommands(EngineState& st, CommandSpan table) {
   ScriptState& s = st.script;
@@ -25,6 +52,20 @@ const CommandDef* FindCommand(const EngineState& st, std::string_view name) {
 
 void Dispatch(EngineState& st, std::string_view name, uint32_t hash) {
   ScriptState& s = st.script;
+  if (st.shell.systemResetRequested && st.hooks.softReset) {
+    st.hooks.softReset(st);
+    return;
+  }
+  if (s.debug.windowOpen) DebugTraceCommand(st, name);
+  if (!name.empty() && name[0] == '_') {
+    // "_name" runs the built-in command even when a user command has that name.
+    name.remove_prefix(1);
+    hash = HashName(name);
+  } else if (s.userCommandIndex.Count() != 0 && s.userCommandIndex.Find(name, hash) != NameTable::kMissing) {
+    PushSubroutine(st, st.ReadPos, FrameKind::UserCommand, "defsub文のせいでスタックが溢れました。");
+    GotoLabel(st, name);
+    return;
+  }
   int i = s.commandIndex.Find(name, hash);
   if (i != NameTable::kMissing) {
     const CommandDef& def = *s.commands[static_cast<size_t>(i)];
@@ -33,6 +74,7 @@ void Dispatch(EngineState& st, std::string_view name, uint32_t hash) {
       return;
     }
   }
+  if (VoiceShortcut(st, name)) return;
   std::string unknown(name);
   FatalErrorF(st, "構文エラー", "不正な命令\"%s\"です。", unknown.c_str());
 }

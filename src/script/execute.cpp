@@ -4,6 +4,9 @@
 
 #include "core/engine_state.h"
 #include "core/fatal.h"
+#include "platform/platform.h"
+#include "script/call_stack.h"
+#include "script/csv.h"
 #include "script/dispatch.h"
 #include "script/labels.h"
 #include "script/readers.h"
@@ -43,9 +46,16 @@ void PrepareScriptStart(EngineState& st) {
   s.userCommandIndex.Clear();
   s.labels.clear();
   s.labelIndex.Clear();
-  s.frames.clear();
-  s.callDepth = 0;
+  ClearCallStack(st);
   s.defineEnded = false;
+  CloseCsvFile(st);
+  s.options = ScriptOptions{};
+  s.debug.logLevel = 0;
+}
+
+void ResetScriptRun(EngineState& st) {
+  CloseCsvFile(st);
+  ClearCallStack(st);
 }
 
 void ExecuteScript(EngineState& st, ExecMode mode) {
@@ -85,6 +95,9 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
         if (IsCommandStart(static_cast<unsigned char>(c))) {
           std::string_view name = ReadTokenView(st);
           Dispatch(st, name, s.tokenHash);
+          if (s.debug.windowOpen && s.debug.stepMode && st.platform) {
+            st.platform->MessageBox("ステップ実行", "ステップ実行中", platform::BoxButtons::Ok, platform::BoxIcon::None);
+          }
           if (s.defineMode && s.defineEnded) return;
           if (st.shell.ShutdownInProgress) return;
         } else {

@@ -10,9 +10,13 @@ enum class ExecMode { Define, Game };
 // shutdown.
 void ExecuteScript(EngineState& st, ExecMode mode);
 
-// Forgets everything the define block declares (aliases, arrays, limits, user commands), the
-// label table and the call stack: done at every start, before the label table is built.
+// Forgets everything the define block declares (aliases, arrays, limits, user commands, option
+// flags, the debug log level), the label table and the call stack, and closes a CSV file: done
+// at every start, before the label table is built.
 void PrepareScriptStart(EngineState& st);
+
+// The script's part of the soft reset: the CSV file closes and the call stack empties.
+void ResetScriptRun(EngineState& st);
 
 // Moves ReadPos to the next newline (not consumed) or the end of the script.
 void SkipToLineEnd(EngineState& st);

@@ -132,7 +132,7 @@ void Tokenise(EngineState& st, TokenList& tokens) {
     }
     if (afterOperand) break;
     int value;
-    if (c != '%' || !ReadSimpleVariable(st, value)) value = ReadOperand(st);
+    if (c != '%' || st.script.debug.windowOpen || !ReadSimpleVariable(st, value)) value = ReadOperand(st);
     tokens.Push(value, 'n');
     afterOperand = true;
   }
@@ -422,7 +422,8 @@ bool QuickReadNumber(EngineState& st, int32_t& result) {
 int ReadNumber(EngineState& st) {
   int32_t quick;
   int start = st.ReadPos;
-  if (QuickReadNumber(st, quick)) return quick;
+  // The shortcut reads variables without the debug window's trace lines.
+  if (!st.script.debug.windowOpen && QuickReadNumber(st, quick)) return quick;
   st.ReadPos = start;
   return ReadNumberInFull(st);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "core/engine_state.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
+#include "script/debug_trace.h"
 #include "script/variables.h"
 
 namespace talemill {
@@ -26,6 +28,13 @@ struct ReadDepth {
   ~ReadDepth() { --st_.script.readDepth; }
   EngineState& st_;
 };
+
+// The debug window's line for a read; only built while the window is open.
+void TraceRead(EngineState& st, const char* format, int number, int value) {
+  char line[96];
+  std::snprintf(line, sizeof line, format, number, value);
+  DebugTraceAccess(st, line);
+}
 
 // A decimal literal at ReadPos (the sign already consumed).
 int ReadLiteral(EngineState& st, int sign) {
@@ -90,6 +99,11 @@ void ReadStringTerm(EngineState& st, std::string& out) {
     SkipBlanks(st);
     CheckStrVarNumber(st, n);
     out += st.script.strVars[n];
+    if (st.script.debug.windowOpen) {
+      char head[48];
+      std::snprintf(head, sizeof head, "文字列変数$%dへアクセス：値\"", n);
+      DebugTraceAccess(st, head + st.script.strVars[n] + "\"");
+    }
   } else if (c == '(') {
     ++st.ReadPos;
     std::string file;
@@ -173,7 +187,11 @@ int ReadOperand(EngineState& st) {
   if (c == '?') {
     ++st.ReadPos;
     ReadDepth depth(st);
-    return ReadArrayElement(st);
+    ArrayRef ref = ReadArrayRef(st);
+    ScriptArray& a = CheckArrayRef(st, ref);
+    int value = a.elements[static_cast<size_t>(ArrayOffset(a, ref.subscripts, ref.count))];
+    if (st.script.debug.windowOpen) TraceRead(st, "配列変数?%dへアクセス：値%d", ref.number, value);
+    return value;
   }
   if (c == '%') {
     ++st.ReadPos;
@@ -184,6 +202,7 @@ int ReadOperand(EngineState& st) {
     }
     SkipBlanks(st);
     CheckNumVarNumber(st, n);
+    if (st.script.debug.windowOpen) TraceRead(st, "数字変数%%%dへアクセス：値%d", n, st.script.numVars[n]);
     return st.script.numVars[n];
   }
   if (IsDigit(c)) return ReadLiteral(st, 1);
@@ -195,6 +214,11 @@ int ReadOperand(EngineState& st) {
   const NumberAlias* alias = FindNumberAlias(st, name, st.script.tokenHash);
   if (!alias) FatalError(st, "構文エラー", "数字がくるべきところに数字がありません。");
   SkipBlanks(st);
+  if (st.script.debug.windowOpen) {
+    char line[320];
+    std::snprintf(line, sizeof line, "エイリアス%sへアクセス：値%d", alias->name.c_str(), alias->value);
+    DebugTraceAccess(st, line);
+  }
   return alias->value;
 }
 

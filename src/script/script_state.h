@@ -68,6 +68,41 @@ struct ExprToken {
   char kind;  // 'n' number, or + - * / % ( )
 };
 
+// The open CSV file (one at a time).
+struct CsvFile {
+  StrBuf name;           // as the script gave it; empty when no file is open
+  std::string hostPath;
+  bool writing = false;
+  bool scrambled = false;
+  bool temporaryCopy = false;  // taken out of the archives: deleted when closed
+  bool atLineStart = false;    // writing: nothing written on the current line yet
+  std::string bytes;           // reading: the whole file; writing: what is written so far
+  size_t readPos = 0;
+  bool atEnd = false;          // a read has reached the end of the file
+};
+
+// Flags of the define block's option commands; all off at every start.
+struct ScriptOptions {
+  bool noLoadError = false;
+  bool noDv = false;
+  bool waveInSkip = false;  // mode_wave_demo
+  bool useWheel = false;
+  bool useEscSpace = false;
+  bool ctrlAlt = false;
+  bool errorSave = false;
+  bool fileLog = false;
+  bool labelLog = false;
+  std::vector<int> windowChips;  // sprite numbers of the text window's parts
+};
+
+// The debug window's state: the trace text it shows and the log level.
+struct ScriptDebug {
+  bool windowOpen = false;
+  bool stepMode = false;  // the window's step box
+  int logLevel = 0;       // debuglog; 0 = no debuglog.txt
+  StrBuf text;            // what the window's text box shows
+};
+
 struct ScriptState {
   // Variables.
   std::array<int32_t, kVariableCount> numVars{};
@@ -101,6 +136,16 @@ struct ScriptState {
   // The execution loop.
   bool defineMode = false;
   bool defineEnded = false;  // set by `game`
+
+  CsvFile csv;
+  ScriptOptions options;
+  ScriptDebug debug;
+  // The plug-in return registers read by `getret` (also written by other subsystems).
+  int returnNumber = 0;
+  StrBuf returnString;
+  // The about box's texts (`versionstr`).
+  StrBuf versionText = "Talemill Version 2.82";
+  StrBuf creditText = "Talemill script engine";
 
   // Scratch space reused by the readers, so that a statement allocates nothing.
   char token[kMaxTokenBytes + 1] = {};

@@ -54,7 +54,7 @@ const MenuNode* FindMenuItem(const MenuState& menu, int command);
 void TickOneOf(MenuState& menu, std::initializer_list<int> group, int chosen);
 // Whether an item with that command shows a tick under the current settings (for items the
 // script inserts).
-bool TickFromSettings(const MenuState& menu, int command);
+bool TickFromSettings(const EngineState& st, int command);
 // Hands the current tree and its visibility to the window.
 void PublishMenu(EngineState& st);
 

@@ -52,17 +52,17 @@ void StartSkip(EngineState& st, int) {
 void ClickPage(EngineState& st, int) {
   if (AutoClickActive(st)) return;
   TickOneOf(st.shell.menu, {kCmdClickPage, kCmdClickDefault}, kCmdClickPage);
-  st.shell.menu.pageAtATime = true;
+  SetPageAtATime(st, true);
 }
 
 void ClickDefault(EngineState& st, int) {
   TickOneOf(st.shell.menu, {kCmdClickPage, kCmdClickDefault}, kCmdClickDefault);
-  st.shell.menu.pageAtATime = false;
+  SetPageAtATime(st, false);
 }
 
 void TextSpeed(EngineState& st, int command) {
   TickOneOf(st.shell.menu, {kCmdTextSlow, kCmdTextNormal, kCmdTextFast}, command);
-  st.shell.menu.textSpeedIndex = command - kCmdTextSlow;
+  SetTextSpeedIndex(st, command - kCmdTextSlow);
 }
 
 void Sound(EngineState& st, int command) {

@@ -9,6 +9,7 @@
 #include "script/readers.h"
 #include "shell/menu.h"
 #include "shell/menu_customise.h"
+#include "shell/menu_links.h"
 
 namespace talemill {
 
@@ -80,8 +81,8 @@ void InsertMenuCommand(EngineState& st, const CommandDef&) {
                            [&](const MenuKeyword& k) { return keyword == k.name; });
     if (it == std::end(kMenuKeywords)) FatalError(st, "エラー", "メニューカスタマイズ指定が間違っています。");
     node.command = it->command;
-    node.ticked = TickFromSettings(menu, it->command);
-    if (it->command == kCmdTextSpeedDialog) menu.textSpeedItem = true;
+    node.ticked = TickFromSettings(st, it->command);
+    if (it->command == kCmdTextSpeedDialog) MarkTextSpeedItemAdded(st);
   }
   // Like inserting at position 0 of a menu that does not exist: nothing happens.
   if (std::vector<MenuNode>* target = TargetMenu(menu, depth)) target->insert(target->begin(), std::move(node));

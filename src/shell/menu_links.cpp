@@ -1,15 +1,23 @@
-// Links from the menu to other subsystems. Where the other side does not exist yet, the link
-// keeps the value in the menu's record, where that subsystem will read it.
+// Links from the menu to other subsystems. Where the other side offers no function, the link
+// sets the field of its record that it reads (or, for settings it has no field for yet, the
+// menu's own record keeps the value where it will read it).
 #include "shell/menu_links.h"
 
 #include "core/engine_state.h"
 
 namespace talemill {
 
-void SetSkipMode(EngineState& st, bool on) { st.shell.menu.skipMode = on; }
-void SetAutoMode(EngineState& st, bool on) { st.shell.menu.autoMode = on; }
-bool SkipOrAutoOn(const EngineState& st) { return st.shell.menu.skipMode || st.shell.menu.autoMode; }
-bool AutoClickActive(const EngineState& st) { return st.shell.menu.autoClickActive; }
+// The click-wait modes and the text speed are the text engine's; the window procedure and the
+// menu set them, the click waits read them.
+void SetSkipMode(EngineState& st, bool on) { st.text.skipMode = on; }
+void SetAutoMode(EngineState& st, bool on) { st.text.autoMode = on; }
+bool SkipOrAutoOn(const EngineState& st) { return st.text.skipMode || st.text.autoMode; }
+bool AutoClickActive(const EngineState& st) { return st.text.autoClick; }
+int TextSpeedIndex(const EngineState& st) { return st.text.speedMenuIndex; }
+void SetTextSpeedIndex(EngineState& st, int index) { st.text.speedMenuIndex = index; }
+bool PageAtATime(const EngineState& st) { return st.text.pageAtATime; }
+void SetPageAtATime(EngineState& st, bool on) { st.text.pageAtATime = on; }
+void MarkTextSpeedItemAdded(EngineState& st) { st.text.speedMenuAdded = true; }
 
 // Without read history every text counts as read.
 bool UnreadTextAtReadPos(EngineState&) { return false; }

@@ -12,6 +12,12 @@ void SetSkipMode(EngineState& st, bool on);
 void SetAutoMode(EngineState& st, bool on);
 bool SkipOrAutoOn(const EngineState& st);
 bool AutoClickActive(const EngineState& st);
+int TextSpeedIndex(const EngineState& st);  // 0 slow, 1 normal, 2 fast
+void SetTextSpeedIndex(EngineState& st, int index);
+bool PageAtATime(const EngineState& st);
+void SetPageAtATime(EngineState& st, bool on);
+// `insertmenu textspeed`: the text engine's speed setting then follows the dialog's item.
+void MarkTextSpeedItemAdded(EngineState& st);
 // The text at ReadPos has not been read before (read history).
 bool UnreadTextAtReadPos(EngineState& st);
 

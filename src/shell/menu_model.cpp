@@ -3,6 +3,7 @@
 #include "core/engine_state.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
+#include "shell/menu_links.h"
 
 namespace talemill {
 
@@ -66,7 +67,8 @@ void BuildResourceMenu(MenuState& menu) {
   TickOneOf(menu, {kCmdScale1, kCmdScale1 + 1, kCmdScale1 + 2, kCmdScale4}, kCmdScale1 + menu.scale - 1);
 }
 
-bool TickFromSettings(const MenuState& menu, int command) {
+bool TickFromSettings(const EngineState& st, int command) {
+  const MenuState& menu = st.shell.menu;
   switch (command) {
     case kCmdFullScreen: return menu.fullScreen;
     case kCmdWindow: return !menu.fullScreen;
@@ -76,11 +78,11 @@ bool TickFromSettings(const MenuState& menu, int command) {
     case kCmdCdOff: return !menu.cdOn;
     case kCmdReadSkipOn: return menu.readSkipOn;
     case kCmdReadSkipOff: return !menu.readSkipOn;
-    case kCmdClickPage: return menu.pageAtATime;
-    case kCmdClickDefault: return !menu.pageAtATime;
+    case kCmdClickPage: return PageAtATime(st);
+    case kCmdClickDefault: return !PageAtATime(st);
     case kCmdTextSlow:
     case kCmdTextNormal:
-    case kCmdTextFast: return command - kCmdTextSlow == menu.textSpeedIndex;
+    case kCmdTextFast: return command - kCmdTextSlow == TextSpeedIndex(st);
     default: return false;
   }
 }

@@ -31,7 +31,6 @@ struct MenuState {
   bool customised = false;      // `resetmenu` or `deletemenu` was used: no font listing at start-up
   bool resetUsed = false;       // `resetmenu` may be used once
   bool removed = false;         // `deletemenu`: no menu bar on the window
-  bool textSpeedItem = false;   // `insertmenu` put a text speed dialog item on the bar
 
   // Font menu: the face for each font item (command number = index), at most 180.
   std::vector<std::string> fontFaces;
@@ -46,17 +45,11 @@ struct MenuState {
   int scale = 1;                    // window scale, 1 ... 4
   std::string title;                // window title (Shift-JIS), as `caption` set it
 
-  // Settings chosen in the menu that other subsystems read.
-  int textSpeedIndex = 1;   // 0 slow, 1 normal, 2 fast
-  bool pageAtATime = false;
+  // Settings chosen in the menu that the sound subsystem and the read history read (the text
+  // engine's own ones, speed and page-at-a-time, live in its record).
   bool soundOn = true;
   bool cdOn = true;
   bool readSkipOn = true;   // skip to a choice only over text already read
-
-  // Click-wait modes, until the text engine keeps them.
-  bool skipMode = false;
-  bool autoMode = false;
-  bool autoClickActive = false;
 
   std::deque<PostedMessage> posted;
 };

@@ -86,6 +86,11 @@ void OnCharacter(EngineState& st, int code) {
 
 void OnKeyDown(EngineState& st, const Event& ev) {
   st.input.lastMessage = LastMessage::KeyDown;
+  // The accelerator: Alt+Enter is the menu command that switches full screen, not a click.
+  if (ev.key == Key::Return && (st.platform->KeyHeld(Key::LAlt) || st.platform->KeyHeld(Key::RAlt))) {
+    RunMenuCommand(st, kCmdToggleFullScreen);
+    return;
+  }
   // Space and Enter act as a left click (unless the script asked for Enter itself: getenter).
   if (ev.key == Key::Space || ev.key == Key::Return) {
     OnCharacter(st, ev.key == Key::Space ? ' ' : '\r');

@@ -60,6 +60,12 @@ TEST_F(LookupTest, ShiftsOfTm2AndTm3) {
     EXPECT_EQ(hit.shift, c.bytes);
     EXPECT_EQ(hit.FilePosition(), hit.entry.position + static_cast<uint64_t>(c.bytes));
     EXPECT_EQ(Stored("x.txt"), "shifted data") << c.bytes;
+    // A plug-in is told where the bytes start in the file, the shift included.
+    std::string path;
+    uint64_t offset = 0;
+    uint32_t length = 0;
+    ASSERT_TRUE(TmaGetFile(*st, "X.TXT", path, offset, length));
+    EXPECT_EQ(ReadFile(path).substr(offset, length), "shifted data");
   }
 }
 

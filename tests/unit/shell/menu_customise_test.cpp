@@ -41,7 +41,7 @@ TEST(MenuCustomise, DepthFillsTheFirstSubmenuWithTicksFromTheSettings) {
   EXPECT_EQ(bar[0].children[1].command, kCmdSoundOn);
   EXPECT_TRUE(bar[0].children[1].ticked);  // sound starts on
   EXPECT_FALSE(bar[0].children[2].ticked);
-  EXPECT_TRUE(st->shell.menu.textSpeedItem);
+  EXPECT_TRUE(st->text.speedMenuAdded);
 }
 
 TEST(MenuCustomise, KillMenuRemovesTheBarItemAtThatPosition) {

@@ -70,10 +70,10 @@ TEST(WindowProc, LeftReleaseClicksAndStoresThePosition) {
 TEST(WindowProc, ClickDuringSkipOnlyStopsSkipping) {
   Engine e = MakeEngine("skip");
   EngineState& st = *e.st;
-  st.shell.menu.skipMode = true;
+  st.text.skipMode = true;
   WindowProc(st, MouseEvent(EventType::MouseUp, platform::MouseButton::Left, 5, 5));
   EXPECT_FALSE(st.input.leftClick);
-  EXPECT_FALSE(st.shell.menu.skipMode);
+  EXPECT_FALSE(st.text.skipMode);
 }
 
 TEST(WindowProc, SpaceAndReturnClickAndTypedCharactersAreStored) {

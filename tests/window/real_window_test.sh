@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The real-window test: starts its own Xvfb, plays a small game in an SDL window, chooses a menu
+# item with the mouse, toggles full screen with Alt+Enter, answers the close question (first No,
+# then Yes) and checks screenshots and window sizes. Every wait is bounded; Xvfb and the engine
+# are stopped whatever happens.
+# Usage: real_window_test.sh ENGINE CLOSE_HELPER GAME_DIR OUTPUT_DIR
+set -uo pipefail
+engine=$1 closer=$2 game_src=$3 out=$4
+
+log() { echo "[real-window] $*"; }
+fail() {
+  log "FAIL: $*"
+  [ -f "$out/engine.log" ] && sed 's/^/[engine] /' "$out/engine.log" | tail -20
+  exit 1
+}
+for tool in Xvfb openbox xdotool xdpyinfo xprop convert import; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
+done
+
+rm -rf "$out"
+mkdir -p "$out"
+
+xvfb_pid="" wm_pid="" engine_pid=""
+cleanup() {
+  [ -n "$engine_pid" ] && kill -9 "$engine_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds or time runs out.
+wait_for() {
+  local tries=$(( $1 * 10 ))
+  shift
+  for ((i = 0; i < tries; i++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Our own display: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
+xvfb_pid=$!
+wait_for 10 test -s "$out/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -1 "$out/display")"
+wait_for 10 xdpyinfo || fail "Xvfb does not answer on $DISPLAY"
+# A window manager, as on a desktop: full screen is a request to it.
+openbox --sm-disable >"$out/openbox.log" 2>&1 &
+wm_pid=$!
+wait_for 10 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
+log "Xvfb and openbox on $DISPLAY"
+
+# window_id TITLE: the id of a window with exactly that title (xdotool's name search does not
+# match non-ASCII titles), empty when there is none.
+window_id() { xwininfo -root -tree | grep -F "\"$1\": (" | awk '{print $1}' | head -1; }
+
+no_window() { [ -z "$(window_id "$1")" ]; }
+
+# find_window TITLE SECONDS: waits for the window and prints its id.
+find_window() {
+  local id="" tries=$(( $2 * 10 ))
+  for ((i = 0; i < tries; i++)); do
+    id=$(window_id "$1")
+    [ -n "$id" ] && { printf '%d\n' "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# start_engine NAME ARGS...: plays a fresh copy of the game; sets engine_pid and wid.
+start_engine() {
+  local name=$1
+  shift
+  rm -rf "$out/$name"
+  cp -r "$game_src" "$out/$name"
+  # Leaks inside the X11, fontconfig and driver libraries are not ours to report here.
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
+    "$engine" "$@" "$out/$name" >"$out/engine.log" 2>&1 &
+  engine_pid=$!
+  wid=$(find_window 'Talemill window test' 20) || fail "no engine window"
+}
+
+geometry() {  # prints "W H" of the window
+  xdotool getwindowgeometry --shell "$wid" | awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w, h}'
+}
+has_geometry() { [ "$(geometry)" = "$1 $2" ]; }
+
+# pixel FILE X Y: prints "R G B" (0-255)
+pixel() {
+  convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | sed -E 's/^[^(]*\(([0-9]+),([0-9]+),([0-9]+).*/\1 \2 \3/'
+}
+expect_light() { read -r r g b <<<"$(pixel "$1" "$2" "$3")"; [ "$r" -gt 150 ] && [ "$g" -gt 150 ] && [ "$b" -gt 150 ]; }
+expect_dark() { read -r r g b <<<"$(pixel "$1" "$2" "$3")"; [ "$r" -lt 40 ] && [ "$g" -lt 40 ] && [ "$b" -lt 40 ]; }
+
+# close_window ANSWER: sends the close request and answers the question box (Return = Yes,
+# Escape = No).
+close_window() {
+  "$closer" "$wid" || fail "cannot send the close request"
+  local box
+  box=$(find_window '終了確認' 10) || fail "no close question"
+  sleep 0.3
+  xdotool windowfocus "$box" 2>/dev/null
+  xdotool key "$1"
+  wait_for 10 no_window '終了確認' || fail "the question box stayed open"
+}
+
+engine_exited() { ! kill -0 "$engine_pid" 2>/dev/null; }
+
+# --- 1. A window at scale 1: the picture under a menu bar. ---
+start_engine scale1
+wait_for 10 bash -c "[ \"\$(xdotool getwindowgeometry --shell $wid | grep -c 'WIDTH=640')\" = 1 ]" ||
+  fail "window is $(geometry), not 640 wide"
+read -r width height <<<"$(geometry)"
+bar=$((height - 480))
+[ "$bar" -ge 12 ] && [ "$bar" -le 30 ] || fail "window is ${width}x${height}: no menu bar above 640x480"
+log "window ${width}x${height}, menu bar $bar px"
+sleep 0.5
+import -window "$wid" "$out/window.png" || fail "no screenshot"
+expect_light "$out/window.png" 620 $((bar / 2)) || fail "no menu bar at the top ($(pixel "$out/window.png" 620 $((bar / 2))))"
+expect_dark "$out/window.png" 320 $((bar + 240)) || fail "the game area is not the black start screen"
+
+# --- 2. Full screen chosen in the menu with the mouse: "画面", then "フルスクリーン". ---
+xdotool mousemove --window "$wid" 18 $((bar / 2)) click 1
+sleep 0.5
+import -window "$wid" "$out/menu_open.png"
+xdotool mousemove --window "$wid" 40 $((bar + bar / 2 + 4)) click 1
+wait_for 10 has_geometry 1280 1024 || fail "the menu's full screen left the window at $(geometry)"
+log "full screen: $(geometry)"
+sleep 0.5
+import -window "$wid" "$out/fullscreen.png"
+expect_dark "$out/fullscreen.png" 640 600 || fail "full screen does not show the game picture"
+
+# --- 3. Alt+Enter returns to the window. ---
+xdotool mousemove --window "$wid" 640 600
+xdotool windowfocus "$wid" 2>/dev/null
+xdotool key alt+Return
+wait_for 10 has_geometry 640 "$height" || fail "Alt+Enter left the window at $(geometry)"
+log "back in a window: $(geometry)"
+
+# --- 4. The close box: No keeps the game, Yes ends it with code 0. ---
+close_window Escape
+sleep 0.5
+engine_exited && fail "the engine ended although the close question was answered No"
+close_window Return
+wait_for 15 engine_exited || fail "the engine did not end after Yes"
+wait "$engine_pid"
+code=$?
+engine_pid=""
+[ "$code" = 0 ] || fail "exit code $code after a confirmed close"
+
+# --- 5. Scaled x2 for today's displays. ---
+start_engine scale2 --scale 2
+# The bar's captions grow with the window: 16-pixel text instead of 12.
+wait_for 10 has_geometry 1280 $((960 + bar + 4)) || fail "--scale 2 gave $(geometry)"
+log "scale 2: $(geometry)"
+close_window Return
+wait_for 15 engine_exited || fail "the scaled engine did not end"
+engine_pid=""
+
+log "PASS"
