@@ -9,12 +9,12 @@ bool LoadErrorsSilenced(const EngineState& st) { return st.sound.noLoadError; }
 
 bool ChannelLoadErrorsSilenced(const EngineState& st) { return st.sound.noLoadError || st.sound.noDv; }
 
-bool SkipSilencesEffects(const EngineState& st) { return st.shell.menu.skipMode && !st.sound.waveDemoMode; }
+bool SkipSilencesEffects(const EngineState& st) { return st.text.skipMode && !st.sound.waveDemoMode; }
 
 bool SoundEffectsOff(const EngineState& st) { return !st.shell.menu.soundOn; }
 
 bool FastFades(EngineState& st) {
-  if (st.shell.menu.skipMode) return true;
+  if (st.text.skipMode) return true;
   return st.platform && (st.platform->KeyHeld(platform::Key::LCtrl) || st.platform->KeyHeld(platform::Key::RCtrl));
 }
 

@@ -160,7 +160,7 @@ TEST(SoundChannels, ACueOnChannelTenCutsADwaveThere) {
 TEST(SoundChannels, SkipModeSilencesEffectsUnlessWaveDemoMode) {
   auto e = MakeSoundEngine("skip");
   e->WriteGameFile("a.wav", ShortSound());
-  e->st->shell.menu.skipMode = true;
+  e->st->text.skipMode = true;
   EXPECT_FALSE(e->Run("dwave 1,\"a.wav\"").exited);
   EXPECT_FALSE(e->Run("wave \"a.wav\"").exited);
   EXPECT_TRUE(e->TakeLines().empty());

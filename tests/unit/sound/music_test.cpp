@@ -73,7 +73,7 @@ TEST_P(FadeOutTime, TakesTheFadeOutTimeAndAnEighthWhileSkipping) {
   e->WriteGameFile("a.wav", Tone(100));
   ASSERT_FALSE(e->Run("bgmfadeout 1000").exited);
   ASSERT_FALSE(e->Run("bgm \"a.wav\"").exited);
-  e->st->shell.menu.skipMode = GetParam().skip;
+  e->st->text.skipMode = GetParam().skip;
   const uint64_t before = e->platform.now;
   ASSERT_FALSE(e->Run("bgmstop").exited);
   EXPECT_NEAR(static_cast<double>(e->platform.now - before), static_cast<double>(GetParam().expectedMs), 10.0);
