@@ -2,6 +2,7 @@
 // a private temporary folder, then the engine's initialisation.
 #include <cstdio>
 
+#include "archive/archive.h"
 #include "core/engine_state.h"
 #include "core/exit.h"
 #include "platform/files.h"
@@ -28,6 +29,8 @@ void InstallShellHooks(EngineState& st) {
   st.hooks.fatalError = ShowFatalError;
   st.hooks.destroy = DestroyHandling;
   st.hooks.softReset = SoftReset;
+  st.hooks.resourceExists = ResourceExists;
+  st.hooks.extractResource = ExtractResource;
   st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 
