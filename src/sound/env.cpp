@@ -5,11 +5,13 @@
 
 namespace talemill {
 
-bool LoadErrorsSilenced(const EngineState& st) { return st.sound.noLoadError; }
+bool LoadErrorsSilenced(const EngineState& st) { return st.script.options.noLoadError; }
 
-bool ChannelLoadErrorsSilenced(const EngineState& st) { return st.sound.noLoadError || st.sound.noDv; }
+bool ChannelLoadErrorsSilenced(const EngineState& st) {
+  return st.script.options.noLoadError || st.script.options.noDv;
+}
 
-bool SkipSilencesEffects(const EngineState& st) { return st.text.skipMode && !st.sound.waveDemoMode; }
+bool SkipSilencesEffects(const EngineState& st) { return st.text.skipMode && !st.script.options.waveInSkip; }
 
 bool SoundEffectsOff(const EngineState& st) { return !st.shell.menu.soundOn; }
 

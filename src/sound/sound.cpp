@@ -18,6 +18,14 @@ void RenderForOutput(void* user, int16_t* stereo, int frames) {
   rt->mixer.Render(stereo, frames);
 }
 
+// The dispatcher's hook: 'v' the wave channel, 'd' channel 0, 'm' the music channel.
+void VoiceShortcutHook(EngineState& st, char kind, std::string_view file) {
+  const VoiceRoute route = kind == 'd'   ? VoiceRoute::VoiceChannel
+                           : kind == 'm' ? VoiceRoute::MusicChannel
+                                         : VoiceRoute::WaveChannel;
+  PlayVoiceShortcut(st, route, file);
+}
+
 }  // namespace
 
 void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFile) {
@@ -29,6 +37,8 @@ void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFil
   cfg.wavFile = audioOutFile;
   rt.output = std::make_unique<platform::AudioOutput>(cfg, RenderForOutput, &rt);
   for (int ch = 0; ch < kBankChannelCount; ++ch) st.sound.channels[static_cast<size_t>(ch)].attenuation = 0;
+  st.hooks.voiceShortcut = VoiceShortcutHook;
+  st.hooks.stopAllSound = StopEverySound;
 }
 
 void SoundHousekeeping(EngineState& st) {
@@ -42,31 +52,23 @@ void SoundHousekeeping(EngineState& st) {
 
 void SoundShutdown(EngineState& st) {
   if (!st.sound.runtime) return;
-  SyncMixer(st);
-  DrainMixerNotices(st);
-  StopLoopBgm(st, false);
-  st.sound.fadeOutMs = 0;
-  StopMusic(st);
-  StopMidi(st);
-  StopWave(st);
-  for (int ch = 0; ch < kBankChannelCount; ++ch) StopChannel(st, ch);
+  StopEverySound(st);
   SyncMixer(st);
   st.sound.runtime.reset();  // closes the output first, then frees the mixer and its sounds
 }
 
-void PlayVoiceShortcut(EngineState& st, VoiceRoute route, std::string_view name) {
-  const std::string n(name);
+void PlayVoiceShortcut(EngineState& st, VoiceRoute route, std::string_view file) {
   switch (route) {
     case VoiceRoute::WaveChannel:
-      PlayWave(st, "voice\\" + n + ".wav", false, true);
+      PlayWave(st, file, false, true);
       break;
     case VoiceRoute::VoiceChannel:
-      PlayFileOnChannel(st, 0, "voice\\" + n + ".wav", false, true);
+      PlayFileOnChannel(st, 0, file, false, true);
       break;
     case VoiceRoute::MusicChannel:
       st.sound.musicHoldsVoice = true;
       ApplyMusicAttenuation(st, st.sound.voiceAttenuation);
-      StartMusic(st, "voice\\" + n + ".mp3", false, true);
+      StartMusic(st, file, false, true);
       break;
   }
 }
@@ -83,18 +85,17 @@ void CutWaveVoice(EngineState& st) {
   if (st.sound.waveVoice && st.sound.wavePlaying) StopWave(st);
 }
 
-void SetSoundSwitch(EngineState& st, SoundSwitch which, bool on) {
-  switch (which) {
-    case SoundSwitch::NoLoadError:
-      st.sound.noLoadError = on;
-      break;
-    case SoundSwitch::NoDv:
-      st.sound.noDv = on;
-      break;
-    case SoundSwitch::WaveDemoMode:
-      st.sound.waveDemoMode = on;
-      break;
-  }
+void StopEverySound(EngineState& st) {
+  SyncMixer(st);
+  DrainMixerNotices(st);
+  StopLoopBgm(st, false);
+  const int fade = st.sound.fadeOutMs;
+  st.sound.fadeOutMs = 0;
+  StopMusic(st);
+  st.sound.fadeOutMs = fade;
+  StopMidi(st);
+  StopWave(st);
+  for (int ch = 0; ch < kBankChannelCount; ++ch) StopChannel(st, ch);
 }
 
 void StopAllSound(EngineState& st, bool withWave) {

@@ -15,6 +15,7 @@ struct EngineState;
 // Start-up: builds the mixer and opens the output. Headless runs mix on the virtual clock into a
 // null sink and keep what they mixed in `audioOutFile` when it is not empty. A window run uses
 // the desktop's audio device, or SDL's dummy driver (with a warning) when there is none.
+// Also fills the engine hooks the dispatcher calls (voice shortcuts, stop all sound).
 void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFile);
 // Every 30 ms timer tick: mixes up to the clock (headless), feeds the music and MIDI streams,
 // notes the sounds that ended, frees finished one-shot channels and moves the music while a
@@ -32,8 +33,8 @@ enum class VoiceRoute {
   VoiceChannel,  // `dv…`: "voice\NAME.wav" once on channel 0
   MusicChannel,  // `mv…`: "voice\NAME.mp3" once as music, at the voice volume
 };
-// A voice shortcut: `name` is the command name without its `v`/`dv`/`mv` prefix.
-void PlayVoiceShortcut(EngineState& st, VoiceRoute route, std::string_view name);
+// A voice shortcut's file ("voice\NAME.wav", or ".mp3" for the music channel).
+void PlayVoiceShortcut(EngineState& st, VoiceRoute route, std::string_view file);
 // A menu, selection or click cue on channel 10 (an empty name is silent).
 void PlaySoundCue(EngineState& st, std::string_view name);
 // Whether the voice on channel 0 still plays (auto mode and button waits wait for it).
@@ -41,19 +42,12 @@ bool IsVoicePlaying(EngineState& st);
 // A click during a click wait: stops the wave channel when it plays a `v` voice.
 void CutWaveVoice(EngineState& st);
 
-// --- Switches of the define block (the script's option commands) ----------------------------
-
-enum class SoundSwitch {
-  NoLoadError,   // missing music and sound files are skipped silently
-  NoDv,          // missing files for the channels and the wave channel are skipped silently
-  WaveDemoMode,  // sound effects and the wave channel play in skip mode too
-};
-void SetSoundSwitch(EngineState& st, SoundSwitch which, bool on);
-
 // --- Whole-engine stops (load, reset, system menu) ------------------------------------------
 
 // Stops the music pair, MIDI, the music, every looping channel and optionally the wave channel;
 // one-shot effects play to their end. No fades.
 void StopAllSound(EngineState& st, bool withWave);
+// Stops every sound at once, one-shots included (`definereset`, shutdown).
+void StopEverySound(EngineState& st);
 
 }  // namespace talemill

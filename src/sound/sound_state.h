@@ -78,11 +78,6 @@ struct SoundState {
   std::array<std::string, 7> menuSelectVoice;
   std::string lookbackVoice;
 
-  // Define-block switches that decide how missing sound files are treated (SetSoundSwitch).
-  bool noLoadError = false;   // `noloaderror`: missing files are skipped silently
-  bool noDv = false;          // `nodv`: missing files for the channels are skipped silently
-  bool waveDemoMode = false;  // `mode_wave_demo`: effects play in skip mode too
-
   std::unique_ptr<SoundRuntime, SoundRuntimeDeleter> runtime;
 };
 

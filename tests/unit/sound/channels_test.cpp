@@ -107,11 +107,11 @@ TEST(SoundChannels, MissingFileIsALoadErrorUnlessSilenced) {
   RunResult r = e->Run("dwave 2,\"se\\none.wav\"");
   EXPECT_EQ(r.title, "ロードエラー");
   EXPECT_EQ(r.message, "ファイルse\\none.wavを開けません。");
-  SetSoundSwitch(*e->st, SoundSwitch::NoDv, true);
+  e->st->script.options.noDv = true;
   EXPECT_FALSE(e->Run("dwave 2,\"se\\none.wav\"").exited);
   r = e->Run("bgm \"none.ogg\"");
   EXPECT_EQ(r.title, "ロードエラー") << "nodv covers the channels only";
-  SetSoundSwitch(*e->st, SoundSwitch::NoLoadError, true);
+  e->st->script.options.noLoadError = true;
   EXPECT_FALSE(e->Run("bgm \"none.ogg\"").exited);
   EXPECT_FALSE(e->Run("wave \"none.wav\"").exited);
 }
@@ -164,7 +164,7 @@ TEST(SoundChannels, SkipModeSilencesEffectsUnlessWaveDemoMode) {
   EXPECT_FALSE(e->Run("dwave 1,\"a.wav\"").exited);
   EXPECT_FALSE(e->Run("wave \"a.wav\"").exited);
   EXPECT_TRUE(e->TakeLines().empty());
-  SetSoundSwitch(*e->st, SoundSwitch::WaveDemoMode, true);
+  e->st->script.options.waveInSkip = true;
   EXPECT_FALSE(e->Run("dwave 1,\"a.wav\"").exited);
   EXPECT_EQ(e->TakeLines().size(), 1u);
 }
@@ -173,14 +173,14 @@ TEST(SoundChannels, VoiceShortcutsPickTheirChannels) {
   auto e = MakeSoundEngine("voices");
   e->WriteGameFile("voice/a01.wav", ShortSound());
   e->WriteGameFile("voice/b01.mp3", ReadTestData("tone.mp3"));
-  PlayVoiceShortcut(*e->st, VoiceRoute::WaveChannel, "a01");
+  ASSERT_FALSE(e->Run("va01").exited) << "the dispatcher hands the shortcut over";
   EXPECT_TRUE(e->st->sound.waveVoice);
   CutWaveVoice(*e->st);
   EXPECT_FALSE(e->st->sound.wavePlaying) << "a click cuts a v voice";
-  PlayVoiceShortcut(*e->st, VoiceRoute::VoiceChannel, "a01");
+  ASSERT_FALSE(e->Run("dva01").exited);
   EXPECT_TRUE(IsVoicePlaying(*e->st));
   ASSERT_FALSE(e->Run("voicevol 50").exited);
-  PlayVoiceShortcut(*e->st, VoiceRoute::MusicChannel, "b01");
+  ASSERT_FALSE(e->Run("mvb01").exited);
   EXPECT_TRUE(e->st->sound.musicHoldsVoice);
   EXPECT_EQ(e->TakeLines(), (std::vector<std::string>{
                                 "0 sound event=start channel=wave file=voice\\a01.wav volume=100 loop=false",
