@@ -74,7 +74,6 @@ struct GraphicsState {
   // Loading.
   TransMode defaultTransMode = TransMode::Leftup;
   bool jpegMode = false;
-  bool noLoadError = false;     // a missing picture leaves the slot without a surface
   bool blankOnMissing = false;  // the engine's own loads: a missing picture is 2 x 2 black
 
   // Effects.

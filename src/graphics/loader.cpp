@@ -19,7 +19,7 @@ constexpr size_t kMaxTagBytes = 511;
 
 int64_t Now(EngineState& st) { return st.platform ? static_cast<int64_t>(st.platform->NowMs()) : 0; }
 
-bool Quiet(const EngineState& st) { return st.graphics.jpegMode || st.graphics.noLoadError; }
+bool Quiet(const EngineState& st) { return st.graphics.jpegMode || st.script.options.noLoadError; }
 
 // A picture that is not there: a 2 x 2 black stand-in, silence, or the error.
 void MissingPicture(EngineState& st, Sprite& s, const std::string& name) {
