@@ -20,13 +20,14 @@ constexpr uint64_t kFrameMs = 16;  // popups size themselves on their first fram
 // The file of the Japanese gothic face the captions use; empty when none is installed.
 std::string MenuFontFile() {
   std::string file;
-  if (!FcInit()) return file;
+  FcConfig* config = FcInitLoadConfigAndFonts();  // our own, released below
+  if (!config) return file;
   for (const char* family : {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "Droid Sans Fallback"}) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcChar8* name = nullptr;
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
@@ -38,6 +39,7 @@ std::string MenuFontFile() {
     FcPatternDestroy(pattern);
     if (!file.empty()) break;
   }
+  FcConfigDestroy(config);
   return file;
 }
 
