@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
+#include "text/text_init.h"
 
 namespace talemill {
 
@@ -31,6 +32,7 @@ void InstallShellHooks(EngineState& st) {
   st.hooks.defineBlockEnded = MenuAtDefineEnd;  // the menu's part of `game`
   st.hooks.resourceExists = ResourceExists;
   st.hooks.extractResource = ExtractResource;
+  TextInit(st);
   st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 
