@@ -75,6 +75,7 @@ struct GraphicsState {
   TransMode defaultTransMode = TransMode::Leftup;
   bool jpegMode = false;
   bool blankOnMissing = false;  // the engine's own loads: a missing picture is 2 x 2 black
+  bool quietLoad = false;       // the engine's own loads: a missing picture is no picture
 
   // Effects.
   std::array<EffectSlot, kEffectSlots> effects = DefaultEffectSlots();
