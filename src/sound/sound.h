@@ -50,4 +50,22 @@ void StopAllSound(EngineState& st, bool withWave);
 // Stops every sound at once, one-shots included (`definereset`, shutdown).
 void StopEverySound(EngineState& st);
 
+// --- Saves ---------------------------------------------------------------------------------
+
+// What a save file keeps of the sound.
+struct SoundSaveRecord {
+  std::string midiName;
+  bool midiLoop = false;
+  bool musicLoop = false;
+  bool musicKeptInSaves = false;
+  std::string musicName;  // empty when the music is not kept (`mp3`) or is an `mv` voice
+  std::string loopIntroName, loopLoopName;
+  std::string waveName;  // the wave channel's name; restarted only when it loops
+  bool waveLoop = false;
+};
+SoundSaveRecord SoundForSave(const EngineState& st);
+// Loading a save: every sound stops without fades, then MIDI, a looping wave channel, the music
+// and the music pair start again, in that order. (CD tracks are not part of this build.)
+void RestoreSoundFromSave(EngineState& st, const SoundSaveRecord& rec);
+
 }  // namespace talemill

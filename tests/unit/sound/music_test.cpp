@@ -233,3 +233,33 @@ TEST(SoundMusic, ThePluginPlayerTakesWhatItCanOpen) {
 
 }  // namespace
 }  // namespace talemill::test
+
+namespace talemill::test {
+namespace {
+
+TEST(SoundSaves, KeptMusicAndLoopingSoundsComeBackAfterALoad) {
+  auto e = MakeSoundEngine("save_restore");
+  e->WriteGameFile("theme.wav", Tone(100));
+  e->WriteGameFile("rain.wav", Tone(100));
+  e->WriteGameFile("intro.wav", Tone(100));
+  e->WriteGameFile("loop.wav", Tone(100));
+  ASSERT_FALSE(e->Run("bgm \"theme.wav\"").exited);
+  ASSERT_FALSE(e->Run("waveloop \"rain.wav\"").exited);
+  ASSERT_FALSE(e->Run("loopbgm \"intro.wav\",\"loop.wav\"").exited);
+  const SoundSaveRecord rec = SoundForSave(*e->st);
+  EXPECT_EQ(rec.musicName, "theme.wav");
+  ASSERT_FALSE(e->Run("mp3 \"theme.wav\"").exited);
+  EXPECT_TRUE(SoundForSave(*e->st).musicName.empty()) << "mp3 music is not kept";
+
+  auto loaded = MakeSoundEngine("save_restore_loaded");
+  loaded->st->shell.gameDir = e->gameDir;
+  RestoreSoundFromSave(*loaded->st, rec);
+  EXPECT_EQ(loaded->TakeLines(), (std::vector<std::string>{
+                                     "0 sound event=start channel=wave file=rain.wav volume=100 loop=true",
+                                     "0 sound event=start channel=music file=theme.wav volume=100 loop=true",
+                                     "0 sound event=start channel=50 file=intro.wav volume=100 loop=false",
+                                 }));
+}
+
+}  // namespace
+}  // namespace talemill::test
