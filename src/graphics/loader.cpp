@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "archive/codecs.h"
 #include "core/engine_state.h"
 #include "core/fatal.h"
 #include "graphics/blend.h"
-#include "graphics/bmp.h"
 #include "graphics/image_tag.h"
-#include "graphics/jpeg.h"
 #include "graphics/picture_source.h"
 #include "platform/platform.h"
 #include "script/variables.h"
@@ -32,20 +29,6 @@ void MissingPicture(EngineState& st, Sprite& s, const std::string& name) {
   }
   if (Quiet(st)) return;
   FatalErrorF(st, "ロードエラー", "ファイル%sを開けません。", name.c_str());
-}
-
-// Decodes the bytes by the name's extension; false when the picture could not be made.
-bool DecodeByExtension(EngineState& st, Sprite& s, const std::string& name, const std::string& bytes) {
-  const std::string ext = PictureExtension(name);
-  if (ext == "jpg" || ext == "jpeg") {
-    if (!DecodeJpeg(bytes, s.surface)) FatalError(st, "エラー", "JPEGがロード出来ません。OLEが使えません");
-    return true;
-  }
-  if (ext == "bmp") return DecodeBmp(bytes, s.surface);
-  if (ext == "spb") return DecodeSpb(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), s.surface);
-  // No decoder for this kind of file (image plug-ins are not loaded on this platform).
-  if (!Quiet(st)) FatalErrorF(st, "ロードエラー", "ファイル%sを開けません。", name.c_str());
-  return true;
 }
 
 void ApplyTagLayout(EngineState& st, Sprite& s, const ImageTag& t) {
@@ -164,15 +147,15 @@ void LoadSpriteImage(EngineState& st, Sprite& s, std::string_view tagText) {
     FatalError(st, "エラー", "画像指定タグ:mファイル名のときは複数セル画像はサポートしていません。");
   }
 
-  std::string bytes;
-  if (FetchPicture(st, t.fileName, bytes) == PictureSource::Missing) {
-    MissingPicture(st, s, t.fileName);
-    if (!s.HasSurface()) return;
-  } else if (!DecodeByExtension(st, s, t.fileName, bytes)) {
-    // A file whose header does not match its contents counts as not found.
-    s.surface = Surface{};
-    MissingPicture(st, s, t.fileName);
-    if (!s.HasSurface()) return;
+  switch (ReadPicture(st, t.fileName, s.surface)) {
+    case PictureResult::Decoded: break;
+    case PictureResult::Silent: return;
+    case PictureResult::Missing:
+      // A file whose header does not match its contents counts as not found.
+      s.surface = Surface{};
+      MissingPicture(st, s, t.fileName);
+      if (!s.HasSurface()) return;
+      break;
   }
   if (t.hasMask) MergeMask(st, s, t);
   if (!s.HasSurface()) {

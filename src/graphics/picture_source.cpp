@@ -1,16 +1,96 @@
 #include "graphics/picture_source.h"
 
+#include "archive/archive.h"
+#include "archive/codecs.h"
 #include "core/engine_state.h"
+#include "core/fatal.h"
 #include "core/sjis.h"
+#include "graphics/bmp.h"
+#include "graphics/jpeg.h"
 #include "platform/files.h"
 
 namespace talemill {
 
-PictureSource FetchPicture(EngineState& st, std::string_view name, std::string& bytes) {
-  if (name.empty()) return PictureSource::Missing;
+namespace {
+
+bool Quiet(const EngineState& st) { return st.graphics.jpegMode || st.graphics.noLoadError; }
+
+// A kind of picture this engine has no decoder for (image plug-ins are not loaded here).
+PictureResult NoDecoder(EngineState& st, const std::string& name) {
+  if (Quiet(st)) return PictureResult::Silent;
+  FatalErrorF(st, "ロードエラー", "ファイル%sを開けません。", name.c_str());
+}
+
+PictureResult DecodeBytes(EngineState& st, const std::string& name, const std::string& bytes, Surface& out) {
+  const std::string ext = PictureExtension(name);
+  if (ext == "jpg" || ext == "jpeg") {
+    if (!DecodeJpeg(bytes, out)) FatalError(st, "エラー", "JPEGがロード出来ません。OLEが使えません");
+    return PictureResult::Decoded;
+  }
+  if (ext == "bmp") return DecodeBmp(bytes, out) ? PictureResult::Decoded : PictureResult::Missing;
+  if (ext == "spb") {
+    const bool ok = DecodeSpb(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
+    return ok ? PictureResult::Decoded : PictureResult::Missing;
+  }
+  return NoDecoder(st, name);
+}
+
+// The get-file route: extracted into the temporary folder, decoded, deleted.
+PictureResult ThroughTemporaryFile(EngineState& st, const std::string& name, Surface& out) {
+  std::string path, bytes;
+  if (!ExtractResource(st, name, path)) return PictureResult::Missing;
+  const bool read = platform::ReadWholeFile(path, bytes);
+  platform::RemoveFile(path);
+  if (!read) return PictureResult::Missing;
+  return DecodeBytes(st, name, bytes, out);
+}
+
+// A jpg or bmp name that the archives do not hold.
+PictureResult ArchiveMiss(EngineState& st, const std::string& name) {
+  if (Quiet(st) || st.graphics.blankOnMissing) return PictureResult::Missing;
+  FatalErrorF(st, "エラー", "TMAアーカイブからファイル%sがみつかりません", name.c_str());
+}
+
+PictureResult FromArchives(EngineState& st, const std::string& name, Surface& out) {
+  const std::string ext = PictureExtension(name);
+  ArchiveHit hit;
+  const bool found = LookupArchive(st, name, hit);
+  if (ext == "jpg" || ext == "jpeg") {
+    if (!found) return ArchiveMiss(st, name);
+    std::string bytes;
+    if (!ReadEntryStored(st, hit, bytes) || !DecodeJpeg(bytes, out)) {
+      FatalError(st, "エラー", "JPEGがロード出来ません。OLEが使えません");
+    }
+    return PictureResult::Decoded;
+  }
+  if (ext == "bmp") {
+    if (!found) return ArchiveMiss(st, name);
+    switch (hit.entry.type) {
+      case kEntrySpb: return DecodeSpbEntry(st, hit, out) ? PictureResult::Decoded : PictureResult::Missing;
+      case kEntryLzss: {
+        std::string bytes;
+        if (!ReadEntryExpanded(st, hit, bytes)) return PictureResult::Missing;
+        return DecodeBmp(bytes, out) ? PictureResult::Decoded : PictureResult::Missing;
+      }
+      default: FatalError(st, "エラー", "BMPが圧縮されていません");
+    }
+  }
+  if (!found) return ThroughTemporaryFile(st, name, out);
+  return NoDecoder(st, name);
+}
+
+}  // namespace
+
+PictureResult ReadPicture(EngineState& st, const std::string& name, Surface& out) {
+  if (name.empty()) return PictureResult::Missing;
   const auto path = platform::FindFile(st.shell.gameDir, name);
-  if (path && platform::IsRegularFile(*path) && platform::ReadWholeFile(*path, bytes)) return PictureSource::Disk;
-  return PictureSource::Missing;
+  if (path && platform::IsRegularFile(*path)) {
+    std::string bytes;
+    if (!platform::ReadWholeFile(*path, bytes)) return PictureResult::Missing;
+    return DecodeBytes(st, name, bytes, out);
+  }
+  if (!ArchivesOn(st)) return ThroughTemporaryFile(st, name, out);
+  return FromArchives(st, name, out);
 }
 
 std::string PictureExtension(std::string_view name) {

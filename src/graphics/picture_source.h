@@ -1,16 +1,24 @@
 #pragma once
-// Where picture bytes come from: the game folder first, then the archives.
+// Where pictures come from: the game folder first, then the archives (or, with the archives
+// off, whatever the archive plug-ins can extract), decoded by the name's extension.
 #include <string>
 #include <string_view>
+
+#include "core/surface.h"
 
 namespace talemill {
 
 struct EngineState;
 
-enum class PictureSource { Missing, Disk };
+enum class PictureResult {
+  Decoded,  // `out` holds the picture
+  Missing,  // nowhere to be found, or refused as damaged: the caller's missing-file rules apply
+  Silent,   // a quiet mode left it without a picture; nothing more to do
+};
 
-// Reads the whole file `name` (a script-style name) into `bytes`.
-PictureSource FetchPicture(EngineState& st, std::string_view name, std::string& bytes);
+// Finds `name` and decodes it into `out`. Errors that are not about a missing file end the
+// run here (archive misses, stored BMP entries, undecodable JPEG, unknown kinds of file).
+PictureResult ReadPicture(EngineState& st, const std::string& name, Surface& out);
 
 // The text after the last '.', in lower case.
 std::string PictureExtension(std::string_view name);

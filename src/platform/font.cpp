@@ -109,6 +109,7 @@ int DrawTurned(FontEngine& fonts, OpenFace& f, char32_t ch, int emWidth, int emH
 FontEngine::~FontEngine() {
   for (OpenFace& f : faces) FT_Done_Face(f.face);
   if (library) FT_Done_FreeType(library);
+  ReleaseFontConfig(*this);
 }
 
 std::shared_ptr<FontEngine> CreateFontEngine() {

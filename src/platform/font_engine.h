@@ -30,10 +30,12 @@ class FontEngine {
   std::map<std::string, int> faceByPath;
   std::map<std::string, std::string> fileByFace;  // face name (Shift-JIS) -> font file
   std::vector<uint8_t> scratch;         // a turned glyph before it is rotated into place
+  void* fontConfig = nullptr;           // this engine's own fontconfig configuration (FcConfig)
 };
 
 // Fills fonts.cp932 from glibc iconv.
 void BuildCp932Table(FontEngine& fonts);
+void ReleaseFontConfig(FontEngine& fonts);
 // Shift-JIS text to UTF-8 through the table.
 std::string Cp932ToUtf8(const FontEngine& fonts, std::string_view sjis);
 

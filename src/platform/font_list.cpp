@@ -43,7 +43,7 @@ std::string DisplayFamily(FcPattern* font) {
   return first;
 }
 
-void CollectWithSpacing(int spacing, std::set<std::string>& names) {
+void CollectWithSpacing(FcConfig* config, int spacing, std::set<std::string>& names) {
   FcPattern* pattern = FcPatternCreate();
   FcLangSet* langs = FcLangSetCreate();
   FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
@@ -51,7 +51,7 @@ void CollectWithSpacing(int spacing, std::set<std::string>& names) {
   FcPatternAddInteger(pattern, FC_SPACING, spacing);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  FcFontSet* fonts = FcFontList(config, pattern, objects);
   if (fonts) {
     for (int i = 0; i < fonts->nfont; ++i) {
       const std::string sjis = Utf8ToSjis(DisplayFamily(fonts->fonts[i]));
@@ -67,10 +67,13 @@ void CollectWithSpacing(int spacing, std::set<std::string>& names) {
 }  // namespace
 
 std::vector<std::string> ListFixedPitchJapaneseFaces(size_t maxCount) {
-  if (!FcInit()) return {};
+  // A configuration of our own, released at once: nothing of fontconfig stays allocated.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return {};
   std::set<std::string> names;
-  CollectWithSpacing(FC_MONO, names);
-  CollectWithSpacing(FC_DUAL, names);
+  CollectWithSpacing(config, FC_MONO, names);
+  CollectWithSpacing(config, FC_DUAL, names);
+  FcConfigDestroy(config);
   std::vector<std::string> list(names.begin(), names.end());
   if (list.size() > maxCount) list.resize(maxCount);
   return list;

@@ -25,13 +25,13 @@ constexpr const char* kFallbackFamily = "IPAGothic";
 
 // The file of the best match for `family` when fontconfig's match really has that family name
 // (fontconfig always returns something; a stranger face is not what the script asked for).
-std::string MatchFamily(const std::string& family, bool acceptAnyFamily) {
+std::string MatchFamily(FcConfig* config, const std::string& family, bool acceptAnyFamily) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   std::string file;
   if (match) {
     bool familyMatches = acceptAnyFamily;
@@ -51,6 +51,11 @@ std::string MatchFamily(const std::string& family, bool acceptAnyFamily) {
 
 }  // namespace
 
+void ReleaseFontConfig(FontEngine& fonts) {
+  if (fonts.fontConfig) FcConfigDestroy(static_cast<FcConfig*>(fonts.fontConfig));
+  fonts.fontConfig = nullptr;
+}
+
 std::string FontFileForFace(FontEngine& fonts, std::string_view faceSjis) {
   const std::string key(faceSjis);
   if (auto it = fonts.fileByFace.find(key); it != fonts.fileByFace.end()) return it->second;
@@ -58,9 +63,15 @@ std::string FontFileForFace(FontEngine& fonts, std::string_view faceSjis) {
   for (const FaceAlias& alias : kFaceAliases) {
     if (family == alias.name) family = alias.family;
   }
-  std::string file = family.empty() ? std::string() : MatchFamily(family, false);
-  if (file.empty()) file = MatchFamily(kFallbackFamily, false);
-  if (file.empty()) file = MatchFamily(kFallbackFamily, true);
+  // A configuration of our own, released with the engine (the shared one lives until exit).
+  if (!fonts.fontConfig) fonts.fontConfig = FcInitLoadConfigAndFonts();
+  FcConfig* config = static_cast<FcConfig*>(fonts.fontConfig);
+  std::string file;
+  if (config) {
+    if (!family.empty()) file = MatchFamily(config, family, false);
+    if (file.empty()) file = MatchFamily(config, kFallbackFamily, false);
+    if (file.empty()) file = MatchFamily(config, kFallbackFamily, true);
+  }
   fonts.fileByFace[key] = file;
   return file;
 }

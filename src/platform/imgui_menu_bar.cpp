@@ -5,6 +5,8 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <cfloat>
+
 #include "platform/cp932.h"
 #include "platform/imgui_glyph_ranges.h"
 
@@ -20,13 +22,14 @@ constexpr uint64_t kFrameMs = 16;  // popups size themselves on their first fram
 // The file of the Japanese gothic face the captions use; empty when none is installed.
 std::string MenuFontFile() {
   std::string file;
-  if (!FcInit()) return file;
+  FcConfig* config = FcInitLoadConfigAndFonts();  // our own, released below
+  if (!config) return file;
   for (const char* family : {"IPAGothic", "IPAPGothic", "Noto Sans CJK JP", "Droid Sans Fallback"}) {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcChar8* name = nullptr;
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch &&
@@ -38,6 +41,7 @@ std::string MenuFontFile() {
     FcPatternDestroy(pattern);
     if (!file.empty()) break;
   }
+  FcConfigDestroy(config);
   return file;
 }
 
@@ -128,10 +132,25 @@ bool ImGuiMenuBar::TakeChosen(int& command) {
   return true;
 }
 
+// The SDL back end of the library reads the pointer only while the window has the keyboard
+// focus or SDL knows it hovers; the window's own mouse events are the surer source.
+void ImGuiMenuBar::TrackMouse(const SDL_Event& e) {
+  if (e.type == SDL_MOUSEMOTION) {
+    mouseX_ = static_cast<float>(e.motion.x);
+    mouseY_ = static_cast<float>(e.motion.y);
+  } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    mouseX_ = static_cast<float>(e.button.x);
+    mouseY_ = static_cast<float>(e.button.y);
+  } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) {
+    mouseX_ = mouseY_ = -FLT_MAX;
+  }
+}
+
 bool ImGuiMenuBar::HandleSdlEvent(const SDL_Event& e) {
   ImGui::SetCurrentContext(context_);
   ImGui_ImplSDL2_ProcessEvent(&e);
   framesWanted_ = kSettleFrames;
+  TrackMouse(e);
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       pressTaken_ = popupOpen_ || OverBar(e.button.y);
@@ -175,6 +194,7 @@ void ImGuiMenuBar::Render(SDL_Renderer*) {
   lastFrameMs_ = SDL_GetTicks64();
   ImGui_ImplSDLRenderer_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  ImGui::GetIO().MousePos = ImVec2(mouseX_, mouseY_);
   ImGui::NewFrame();
   popupOpen_ = false;
   if (shown_ && ImGui::BeginMainMenuBar()) {

@@ -46,6 +46,7 @@ class ImGuiMenuBar final : public SdlWindowLayer {
   void DrawItems(const std::vector<Item>& items);
   bool OverBar(int y) const { return shown_ && y >= 0 && y < Height(); }
   static int FontPixelsFor(const SdlWindow& win);
+  void TrackMouse(const SDL_Event& e);
   void LoadFont(int pixels);
 
   SdlWindow& win_;
@@ -60,7 +61,8 @@ class ImGuiMenuBar final : public SdlWindowLayer {
   int framesWanted_ = 0;
   uint64_t lastFrameMs_ = 0;
   bool popupOpen_ = false;
-  bool pressTaken_ = false;  // a button press went to the bar, so its release does too
+  bool pressTaken_ = false;
+  float mouseX_ = -1e30f, mouseY_ = -1e30f;  // the pointer in window pixels; far away when outside  // a button press went to the bar, so its release does too
 };
 
 }  // namespace talemill::platform

@@ -32,6 +32,14 @@ bool ProcessEnded(int64_t pid) {
   return r != 0;  // ended (reaped) or no such child
 }
 
+bool WaitForProcess(int64_t pid, int timeoutMs) {
+  for (int waited = 0;; waited += 5) {
+    if (ProcessEnded(pid)) return true;
+    if (waited >= timeoutMs) return false;
+    usleep(5000);
+  }
+}
+
 std::vector<std::string> SplitCommandLine(const std::string& line) {
   std::vector<std::string> words;
   std::string word;

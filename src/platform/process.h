@@ -13,6 +13,9 @@ int64_t StartProcess(const std::vector<std::string>& argv, const std::string& wo
 // Whether the process has ended; reaps it when it has (an unknown id counts as ended).
 bool ProcessEnded(int64_t pid);
 
+// Waits at most `timeoutMs` of real time for the process to end; true when it has.
+bool WaitForProcess(int64_t pid, int timeoutMs);
+
 // Splits a command line into words: blanks separate words, double quotes group blanks into one
 // and are removed (the command-line form scripts are written with).
 std::vector<std::string> SplitCommandLine(const std::string& line);

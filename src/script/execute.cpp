@@ -66,7 +66,15 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
     s.defineEnded = false;
   }
   SkipBlanks(st);
+  // A script that computes for a long time without waiting still answers the window (close,
+  // the headless time limit): every so many statements one message is pumped without sleeping.
+  constexpr unsigned kStatementsPerPump = 1u << 12;
+  unsigned statementsSincePump = 0;
   while (!st.shell.RestartRequested) {
+    if (++statementsSincePump == kStatementsPerPump) {
+      statementsSincePump = 0;
+      PumpOneMessage(st, PumpVariant::C);
+    }
     if (st.shell.menuResetRequested && st.hooks.softReset) st.hooks.softReset(st);
     if (st.hooks.checkTraps) st.hooks.checkTraps(st);
     if (!s.defineMode && st.hooks.savePoint) st.hooks.savePoint(st);

@@ -14,6 +14,7 @@
 #include "shell/command_sets.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
+#include "text/text_init.h"
 
 namespace talemill {
 
@@ -63,11 +64,13 @@ void StartEngine(EngineState& st, bool restart) {
   // 9. Fifth surface, text coverage mask, plug-in lists, effect table; what the define block
   //    declares (aliases, arrays, limits, user commands) is forgotten.
   PrepareScriptStart(st);
+  ResetTextState(st);
   // 10. On a restart the menu bar comes back on the window.
   if (restart) RestoreMenuOnRestart(st);
   // 11. The label table, then the define block (from *define up to `game`).
   BuildLabelTable(st);
   ExecuteScript(st, ExecMode::Define);
+  TextDefineEnded(st);
   // 12. The installed fonts go into the font menu and its "デフォルト" item is ticked.
   AddInstalledFontsToMenu(st);
   PublishMenu(st);

@@ -2,6 +2,7 @@
 // The menu bar: its item tree, the ticks, the script's customisation, the menu commands and the
 // window-mode switch. The window procedure hands every menu choice to RunMenuCommand.
 #include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "shell/menu_state.h"
@@ -45,6 +46,8 @@ constexpr int kMaxScale = 4;
 // --- the item tree (menu_model.cpp) ---
 // Puts the menu the engine starts with in place, with its default ticks.
 void BuildResourceMenu(MenuState& menu);
+// The same, with the scale the window started with (--scale).
+void BuildResourceMenu(EngineState& st);
 // Ticks or unticks every item with that command number; absent items are ignored.
 void SetMenuTick(MenuState& menu, int command, bool ticked);
 bool MenuTicked(const MenuState& menu, int command);
@@ -52,9 +55,13 @@ bool MenuTicked(const MenuState& menu, int command);
 const MenuNode* FindMenuItem(const MenuState& menu, int command);
 // Ticks `chosen` and unticks the others of the group.
 void TickOneOf(MenuState& menu, std::initializer_list<int> group, int chosen);
-// Whether an item with that command shows a tick under the current settings (for items the
-// script inserts).
-bool TickFromSettings(const EngineState& st, int command);
+// Whether an item with that command shows a tick under the current settings; nothing for
+// commands that carry no tick.
+std::optional<bool> TickFromSettings(const EngineState& st, int command);
+// Every item's tick from the settings.
+void SyncMenuTicks(EngineState& st);
+// `game`: a menu the script built agrees with the settings the define block left.
+void MenuAtDefineEnd(EngineState& st);
 // Hands the current tree and its visibility to the window.
 void PublishMenu(EngineState& st);
 

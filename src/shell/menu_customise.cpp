@@ -81,7 +81,7 @@ void InsertMenuCommand(EngineState& st, const CommandDef&) {
                            [&](const MenuKeyword& k) { return keyword == k.name; });
     if (it == std::end(kMenuKeywords)) FatalError(st, "エラー", "メニューカスタマイズ指定が間違っています。");
     node.command = it->command;
-    node.ticked = TickFromSettings(st, it->command);
+    node.ticked = TickFromSettings(st, it->command).value_or(false);
     if (it->command == kCmdTextSpeedDialog) MarkTextSpeedItemAdded(st);
   }
   // Like inserting at position 0 of a menu that does not exist: nothing happens.

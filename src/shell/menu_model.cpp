@@ -1,5 +1,7 @@
 // The menu item tree: the menu the engine starts with, ticks, look-up, and handing the tree to
 // the window.
+#include <optional>
+
 #include "core/engine_state.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
@@ -67,9 +69,12 @@ void BuildResourceMenu(MenuState& menu) {
   TickOneOf(menu, {kCmdScale1, kCmdScale1 + 1, kCmdScale1 + 2, kCmdScale4}, kCmdScale1 + menu.scale - 1);
 }
 
-bool TickFromSettings(const EngineState& st, int command) {
+std::optional<bool> TickFromSettings(const EngineState& st, int command) {
   const MenuState& menu = st.shell.menu;
+  if (command >= 0 && command < kMaxFontItems) return command == menu.tickedFontCommand;
+  if (command >= kCmdScale1 && command <= kCmdScale4) return command - kCmdScale1 + 1 == menu.scale;
   switch (command) {
+    case kCmdFontDefault: return menu.tickedFontCommand == kCmdFontDefault;
     case kCmdFullScreen: return menu.fullScreen;
     case kCmdWindow: return !menu.fullScreen;
     case kCmdSoundOn: return menu.soundOn;
@@ -83,8 +88,34 @@ bool TickFromSettings(const EngineState& st, int command) {
     case kCmdTextSlow:
     case kCmdTextNormal:
     case kCmdTextFast: return command - kCmdTextSlow == TextSpeedIndex(st);
-    default: return false;
+    default: return std::nullopt;
   }
+}
+
+namespace {
+void SyncTicksIn(const EngineState& st, std::vector<MenuNode>& items) {
+  for (MenuNode& node : items) {
+    if (node.popup) {
+      SyncTicksIn(st, node.children);
+    } else if (std::optional<bool> ticked = TickFromSettings(st, node.command)) {
+      node.ticked = *ticked;
+    }
+  }
+}
+}  // namespace
+
+void SyncMenuTicks(EngineState& st) {
+  SyncTicksIn(st, st.shell.menu.bar);
+  PublishMenu(st);
+}
+
+void MenuAtDefineEnd(EngineState& st) {
+  if (st.shell.menu.customised) SyncMenuTicks(st);
+}
+
+void BuildResourceMenu(EngineState& st) {
+  if (st.platform) st.shell.menu.scale = st.platform->WindowScale();
+  BuildResourceMenu(st.shell.menu);
 }
 
 void SetMenuTick(MenuState& menu, int command, bool ticked) { TickIn(menu.bar, command, ticked); }

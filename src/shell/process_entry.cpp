@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
+#include "text/text_init.h"
 
 namespace talemill {
 
@@ -28,8 +29,10 @@ void InstallShellHooks(EngineState& st) {
   st.hooks.fatalError = ShowFatalError;
   st.hooks.destroy = DestroyHandling;
   st.hooks.softReset = SoftReset;
+  st.hooks.defineBlockEnded = MenuAtDefineEnd;  // the menu's part of `game`
   st.hooks.resourceExists = ResourceExists;
   st.hooks.extractResource = ExtractResource;
+  TextInit(st);
   st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 
@@ -65,7 +68,7 @@ void RunProcess(EngineState& st, const platform::Options& opts) {
   // 6. The window exists (hidden) since the back end was made; its client area is the screen
   //    and it carries the resource menu.
   p.SetScreenSize(st.ScreenWidth, st.ScreenHeight);
-  BuildResourceMenu(st.shell.menu);
+  BuildResourceMenu(st);
   PublishMenu(st);
   EngineInit(st);
 }

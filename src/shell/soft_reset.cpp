@@ -5,6 +5,7 @@
 #include "script/labels.h"
 #include "script/variables.h"
 #include "shell/shell.h"
+#include "text/text_init.h"
 
 namespace talemill {
 
@@ -17,6 +18,7 @@ void SoftReset(EngineState& st) {
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).
   // 6. Save points on; text mode and right-click mode 1; abort flags, skip and auto modes,
   //    effect speed, pending trap labels (each subsystem, as it comes).
+  TextSoftReset(st);
   st.shell.menuResetRequested = false;
   st.shell.systemResetRequested = false;
   // 7. Backlog and histories cleared; font, cursors and text window back to their defaults.

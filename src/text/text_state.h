@@ -1,7 +1,7 @@
 #pragma once
 // The text subsystem's record of EngineState: the text window's settings, the text layer of
 // the current page, the glyph cache, the text engine's position and hooks, and the click
-// waits' skip and auto modes. Plain data; include only core headers here.
+// waits' skip and auto modes. Plain data; only core headers and the plain sprite record.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/surface.h"
+#include "graphics/sprite.h"
 
 namespace talemill {
 
@@ -27,7 +28,7 @@ struct TextWindow {
   int bold = 1, shadow = 1;
   int colour = 0x999999;           // tint of the window area; -1 when the window image is used
   std::string imageTag;            // the window picture's image tag when colour is -1
-  int imageWidth = 0, imageHeight = 0;
+  Sprite image;                    // the window picture
   int left = 0, top = 0, right = 640, bottom = 480;  // inclusive
 };
 
@@ -72,6 +73,7 @@ struct GlyphCache {
 // A wait cursor slot (0 line wait, 1 page wait).
 struct WaitCursor {
   std::string tag;
+  Sprite sprite;  // loaded at the first wait that shows it
   int offsetX = 0, offsetY = 0;
   bool absolute = false;
 };
@@ -112,6 +114,7 @@ struct TextState {
 
   // Position of the next character cell.
   int column = 0, line = 0;
+  bool wrapPending = false;  // the line is full: the next character starts a new one
   bool vertical = false, pendingVertical = false;
   int indent = 0;
 
@@ -153,6 +156,7 @@ struct TextState {
   bool endedWithPageWait = false;
 
   std::vector<TextButton> buttons;
+  bool buttonOpen = false;
   int textButtonStart = 1;
   int nextTextButton = -2000;  // -2000: take textButtonStart
 
@@ -168,15 +172,32 @@ struct TextState {
   bool autoClick = false;
   int autoClickTime = 0;
   bool pageAtATime = false;
-  bool ctrlAlt = false;
+  bool lastClickWasLeft = false;  // `lrclick`
   bool jumped = false;
   bool gameLoaded = false;
   bool resetRequested = false;
   std::string lineVoice, pageVoice;
 
-  uint64_t presentedFrame = ~uint64_t{0};  // the display frame of the last present while typing
+  // Typing presents at most once per display frame: cells drawn within one frame wait here.
+  uint64_t presentedFrame = ~uint64_t{0};
   bool pendingPresent = false;
   int pendingLeft = 0, pendingTop = 0, pendingRight = 0, pendingBottom = 0;
+
+  // The glyph font of the running statement.
+  int statementFace = -1;
+  bool instant = false;
+  bool drewInInstant = false;
+
+  // The screen this subsystem draws on when the graphics subsystem offers none (unit tests and
+  // runs without pictures): black, with the text window composed over it.
+  Surface standInScreen;
+  bool standInAttached = false;
+
+  // Wait cursor animation.
+  Surface cursorBackground;
+  int cursorBackX = 0, cursorBackY = 0;
+  int cursorCell = 0, cursorDir = 1;
+  uint64_t cursorStepAt = 0;
 };
 
 }  // namespace talemill

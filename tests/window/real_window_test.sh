@@ -116,9 +116,9 @@ read -r width height <<<"$(geometry)"
 bar=$((height - 480))
 [ "$bar" -ge 12 ] && [ "$bar" -le 30 ] || fail "window is ${width}x${height}: no menu bar above 640x480"
 log "window ${width}x${height}, menu bar $bar px"
-sleep 0.5
-import -window "$wid" "$out/window.png" || fail "no screenshot"
-expect_light "$out/window.png" 620 $((bar / 2)) || fail "no menu bar at the top ($(pixel "$out/window.png" 620 $((bar / 2))))"
+# The bar appears once its font is ready (slower under the sanitizers): poll the screenshot.
+bar_drawn() { import -window "$wid" "$out/window.png" && expect_light "$out/window.png" 620 $((bar / 2)); }
+wait_for 30 bar_drawn || fail "no menu bar at the top ($(pixel "$out/window.png" 620 $((bar / 2))))"
 expect_dark "$out/window.png" 320 $((bar + 240)) || fail "the game area is not the black start screen"
 
 # --- 2. Full screen chosen in the menu with the mouse: "画面", then "フルスクリーン". ---

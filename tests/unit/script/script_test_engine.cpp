@@ -24,6 +24,7 @@ std::unique_ptr<TestEngine> MakeScriptEngine(const std::string& script, bool bui
   st->hooks.fatalError = CaptureFatal;
   st->ScriptText = script;
   st->ScriptLength = static_cast<int>(script.size());
+  st->FileEndTable.fill(16777215);  // the whole text is file 0
   PrepareScriptStart(*st);
   RegisterCommands(*st, ScriptCommands());
   if (buildLabels) BuildLabelTable(*st);
@@ -53,6 +54,20 @@ void ExpectFatal(TestEngine& st, const std::function<void()>& body, const std::s
   EXPECT_TRUE(st.fatal);
   EXPECT_EQ(r.title, title);
   EXPECT_EQ(r.message, message);
+}
+
+Played PlayScript(const std::string& define, const std::string& game, const std::string& gameDir) {
+  Played p;
+  p.st = MakeScriptEngine("*define\n" + define + "\ngame\n*start\n" + game + "\nend\n", false);
+  TestEngine& st = *p.st;
+  st.shell.gameDir = gameDir;
+  p.result = RunCatchingExit(st, [&] {
+    BuildLabelTable(st);
+    ExecuteScript(st, ExecMode::Define);
+    GotoLabel(st, "start");
+    ExecuteScript(st, ExecMode::Game);
+  });
+  return p;
 }
 
 }  // namespace talemill::test

@@ -34,4 +34,12 @@ RunResult RunCatchingExit(TestEngine& st, const std::function<void()>& body);
 void ExpectFatal(TestEngine& st, const std::function<void()>& body, const std::string& title,
                  const std::string& message);
 
+// Plays "*define\n<define>\ngame\n*start\n<game>\nend\n" (more labels may follow in `game`):
+// the define block, then the game from *start, as the shell does.
+struct Played {
+  std::unique_ptr<TestEngine> st;
+  RunResult result;
+};
+Played PlayScript(const std::string& define, const std::string& game, const std::string& gameDir = "");
+
 }  // namespace talemill::test

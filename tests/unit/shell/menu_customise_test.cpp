@@ -44,6 +44,18 @@ TEST(MenuCustomise, DepthFillsTheFirstSubmenuWithTicksFromTheSettings) {
   EXPECT_TRUE(st->text.speedMenuAdded);
 }
 
+TEST(MenuCustomise, GameTicksTheBuiltMenuFromTheSettingsTheDefineBlockLeft) {
+  auto st = DefineBlock(
+      "resetmenu\ninsertmenu \"速\",TEXTFAST\ninsertmenu \"普\",TEXTMIDDLE\ninsertmenu \"版\",VERSION\n");
+  ExecuteScript(*st, ExecMode::Define);  // ends at `game`
+  EXPECT_TRUE(MenuTicked(st->shell.menu, kCmdTextNormal));
+  st->text.speedMenuIndex = 2;  // as a later define command would leave it
+  MenuAtDefineEnd(*st);
+  EXPECT_TRUE(MenuTicked(st->shell.menu, kCmdTextFast));
+  EXPECT_FALSE(MenuTicked(st->shell.menu, kCmdTextNormal));
+  EXPECT_FALSE(MenuTicked(st->shell.menu, kCmdVersion));
+}
+
 TEST(MenuCustomise, KillMenuRemovesTheBarItemAtThatPosition) {
   auto st = DefineBlock("killmenu 0\nkillmenu 8\nkillmenu 40\n");
   ExecuteScript(*st, ExecMode::Define);

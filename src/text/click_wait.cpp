@@ -1,0 +1,204 @@
+#include "text/click_wait.h"
+
+#include <algorithm>
+
+#include "core/engine_state.h"
+#include "graphics/blend.h"
+#include "graphics/loader.h"
+#include "platform/platform.h"
+#include "text/text_window.h"
+
+namespace talemill {
+
+namespace {
+
+using platform::Key;
+
+// No wait may outlive the machinery that ends it: without a pump or a clock a wait returns.
+bool CanWait(const EngineState& st) { return st.platform != nullptr && st.hooks.pump != nullptr; }
+
+uint64_t Now(EngineState& st) { return st.platform->NowMs(); }
+
+bool KeyIsHeld(EngineState& st, Key k) { return st.platform && st.platform->KeyHeld(k); }
+
+bool EndRequested(const EngineState& st) {
+  return st.shell.menuResetRequested || st.shell.ShutdownInProgress || st.shell.RestartRequested;
+}
+
+// Cursor picture of the running wait, loaded on first use. A missing picture shows nothing.
+struct CursorPicture {
+  bool shown = false;
+  Sprite* sprite = nullptr;
+  int cellWidth = 0, height = 0;
+};
+
+CursorPicture CursorOf(EngineState& st) {
+  CursorPicture c;
+  TextState& t = st.text;
+  if (t.cursorKind == 0 || !st.graphics.surfacesReady) return c;
+  WaitCursor& slot = t.cursors[static_cast<size_t>(t.cursorKind - 1)];
+  if (slot.sprite.tag != slot.tag) {
+    const bool quiet = st.graphics.noLoadError;
+    st.graphics.noLoadError = true;  // the engine's own default cursors may be absent
+    LoadSpriteImage(st, slot.sprite, slot.tag);
+    st.graphics.noLoadError = quiet;
+    slot.sprite.tag = slot.tag;
+  }
+  c.sprite = &slot.sprite;
+  c.cellWidth = slot.sprite.VisibleWidth();
+  c.height = slot.sprite.Height();
+  c.shown = slot.sprite.HasSurface() && c.cellWidth > 0 && c.height > 0;
+  return c;
+}
+
+TextRect CursorRect(const EngineState& st, const CursorPicture& c) {
+  return {st.text.cursorX, st.text.cursorY, st.text.cursorX + c.cellWidth + 1, st.text.cursorY + c.height + 1};
+}
+
+void SaveUnderCursor(EngineState& st, const CursorPicture& c) {
+  Surface& screen = TextScreen(st);
+  const TextRect r = Intersect(CursorRect(st, c), {0, 0, screen.width, screen.height});
+  TextState& t = st.text;
+  t.cursorBackX = r.left, t.cursorBackY = r.top;
+  ResizeSurface(t.cursorBackground, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top), 24);
+  for (int y = 0; y < t.cursorBackground.height; ++y) {
+    std::copy_n(screen.Row(r.top + y) + 3 * r.left, 3 * t.cursorBackground.width, t.cursorBackground.Row(y));
+  }
+}
+
+void RestoreUnderCursor(EngineState& st) {
+  Surface& screen = TextScreen(st);
+  TextState& t = st.text;
+  for (int y = 0; y < t.cursorBackground.height; ++y) {
+    std::copy_n(t.cursorBackground.Row(y), 3 * t.cursorBackground.width, screen.Row(t.cursorBackY + y) + 3 * t.cursorBackX);
+  }
+  PresentRect(st, {t.cursorBackX, t.cursorBackY, t.cursorBackX + t.cursorBackground.width,
+                   t.cursorBackY + t.cursorBackground.height});
+}
+
+// One step of the cursor's cell animation; a one-cell picture is never drawn by the wait.
+void AnimateCursor(EngineState& st, const CursorPicture& c) {
+  TextState& t = st.text;
+  if (!c.shown || c.sprite->cellCount <= 1) return;
+  const uint64_t now = Now(st);
+  const int delay = c.sprite->cellDelay == kDelayList && !c.sprite->cellDelays.empty()
+                        ? c.sprite->cellDelays[static_cast<size_t>(std::clamp(t.cursorCell, 0, static_cast<int>(c.sprite->cellDelays.size()) - 1))]
+                        : c.sprite->cellDelay;
+  if (now - t.cursorStepAt <= static_cast<uint64_t>(std::max(0, delay))) return;
+  int cell = t.cursorCell + t.cursorDir;
+  if (cell < 0 || cell >= c.sprite->cellCount) {
+    if (c.sprite->loopMode == LoopMode::StopAtEnd || c.sprite->loopMode == LoopMode::None) return;
+    if (c.sprite->loopMode == LoopMode::PingPong) {
+      t.cursorDir = -t.cursorDir;
+      cell = t.cursorCell + t.cursorDir;
+    } else {
+      cell = 0;
+    }
+  }
+  t.cursorCell = std::clamp(cell, 0, c.sprite->cellCount - 1);
+  RestoreUnderCursor(st);
+  Surface& screen = TextScreen(st);
+  c.sprite->cell = t.cursorCell;
+  DrawSprite(st, *c.sprite, screen, nullptr, t.cursorX, t.cursorY);
+  PresentRect(st, CursorRect(st, c));
+  t.cursorStepAt = now;
+}
+
+bool AutoModeDue(EngineState& st, uint64_t t0) {
+  const TextState& t = st.text;
+  if (!t.autoMode) return false;
+  const int64_t elapsed = static_cast<int64_t>(Now(st) - t0);
+  if (t.autoModeTime >= 0) return elapsed >= t.autoModeTime;
+  return elapsed >= static_cast<int64_t>(-static_cast<int64_t>(t.autoModeTime)) * t.statementChars;
+}
+
+}  // namespace
+
+bool SkipKeyHeld(EngineState& st) {
+  const bool ctrl = KeyIsHeld(st, Key::LCtrl) || KeyIsHeld(st, Key::RCtrl);
+  if (!st.script.options.ctrlAlt) return ctrl;
+  return ctrl && (KeyIsHeld(st, Key::LAlt) || KeyIsHeld(st, Key::RAlt));
+}
+
+bool WaitAborted(const EngineState& st) {
+  return st.text.jumped || st.text.resetRequested || st.text.gameLoaded || EndRequested(st);
+}
+
+void ClickWait(EngineState& st) {
+  TextState& t = st.text;
+  InputState& in = st.input;
+  t.jumped = false;
+  FlushTyped(st);
+  if (!CanWait(st)) {
+    t.cursorKind = 0;
+    return;
+  }
+  // A click made before the wait (to finish the typing) does not also end it.
+  PumpOneMessage(st, PumpVariant::B);
+  in.leftClick = in.rightClick = false;
+  if (!t.autoClick && (SkipKeyHeld(st) || t.skipMode)) {
+    t.cursorKind = 0;
+    return;
+  }
+  const CursorPicture cursor = CursorOf(st);
+  if (cursor.shown) {
+    SaveUnderCursor(st, cursor);
+    t.cursorCell = 0;
+    t.cursorDir = 1;
+    t.cursorStepAt = 0;
+  }
+  const uint64_t t0 = Now(st);
+  bool waiting = !EndRequested(st);
+  while (waiting) {
+    if (AutoModeDue(st, t0)) break;
+    if (t.autoClick && Now(st) >= t0 + static_cast<uint64_t>(std::max(0, t.autoClickTime))) break;
+    PumpOneMessage(st, PumpVariant::B);
+    if (!t.autoClick) {
+      if (in.leftClick || SkipKeyHeld(st)) {
+        in.leftClick = false;
+        break;
+      }
+      if (t.skipMode) break;
+    }
+    if (cursor.shown && !t.autoClick && (in.rightClick || KeyIsHeld(st, Key::Escape))) {
+      // The right-click action belongs to the system menu; until it is there the wait goes on.
+      in.rightClick = false;
+    }
+    AnimationTick(st);
+    AnimateCursor(st, cursor);
+    if (EndRequested(st)) waiting = false;
+  }
+  if (!waiting) {
+    t.cursorKind = 0;
+    return;
+  }
+  if (t.cursorKind != 0 && cursor.shown) RestoreUnderCursor(st);
+  t.cursorKind = 0;
+}
+
+void TimedWait(EngineState& st, int ms, bool clickable) {
+  FlushTyped(st);
+  if (!CanWait(st) || ms <= 0) return;
+  const uint64_t deadline = Now(st) + static_cast<uint64_t>(ms);
+  bool enterNoted = false;
+  while (Now(st) < deadline) {
+    if (EndRequested(st)) return;
+    if (PumpOneMessage(st, PumpVariant::A)) {
+      if (clickable && st.input.lastMessage == LastMessage::LeftUp) return;
+      if (clickable && SkipKeyHeld(st)) return;
+      const bool enter = KeyIsHeld(st, Key::Return);
+      if (enter) enterNoted = true;
+      if (!enter && enterNoted) return;
+    }
+    if (st.text.skipMode && clickable) return;
+    AnimationTick(st);
+  }
+}
+
+void SetTextSkipMode(EngineState& st, bool on) { st.text.skipMode = on; }
+void SetTextAutoMode(EngineState& st, bool on) { st.text.autoMode = on; }
+bool TextSkipMode(const EngineState& st) { return st.text.skipMode; }
+bool TextAutoMode(const EngineState& st) { return st.text.autoMode; }
+bool TextAutoClickActive(const EngineState& st) { return st.text.autoClick; }
+
+}  // namespace talemill

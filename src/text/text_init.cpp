@@ -1,0 +1,66 @@
+#include "text/text_init.h"
+
+#include "core/engine_state.h"
+#include "text/click_wait.h"
+#include "text/text_engine.h"
+#include "text/text_sprite.h"
+#include "text/text_window.h"
+
+namespace talemill {
+
+namespace {
+
+void ComposeTextLayer(EngineState& st, Surface& target, int left, int top, int right, int bottom) {
+  const TextRect clip{left, top, right + 1, bottom + 1};
+  BlendTextWindow(st, target, &clip);
+}
+
+bool WindowComposed(EngineState& st) { return TextWindowInComposition(st); }
+bool WindowAtBack(EngineState& st) { return TextWindowAtBack(st); }
+bool Skipping(EngineState& st) { return TextSkipMode(st) || SkipKeyHeld(st); }
+
+}  // namespace
+
+void TextInit(EngineState& st) {
+  st.hooks.displayLine = ShowDisplayLine;
+  st.hooks.eraseTextWindow = EraseTextWindowNow;
+  st.hooks.composeTextLayer = ComposeTextLayer;
+  st.hooks.textWindowComposed = WindowComposed;
+  st.hooks.textWindowAtBack = WindowAtBack;
+  st.hooks.buildStringSprite = BuildStringSprite;
+  st.hooks.skipping = Skipping;
+  st.text.window.right = st.ScreenWidth;
+  st.text.window.bottom = st.ScreenHeight;
+}
+
+void ResetTextState(EngineState& st) {
+  // The font back end, the glyph cache and the screen stay; everything a game sets is reset.
+  TextState fresh;
+  fresh.fonts = std::move(st.text.fonts);
+  fresh.glyphs = std::move(st.text.glyphs);
+  fresh.standInScreen = std::move(st.text.standInScreen);
+  fresh.window.right = st.ScreenWidth;
+  fresh.window.bottom = st.ScreenHeight;
+  st.text = std::move(fresh);
+}
+
+void TextSoftReset(EngineState& st) {
+  TextState& t = st.text;
+  t.indent = 0;
+  t.textHidden = false;
+  t.textMode = 1;
+  t.jumped = t.gameLoaded = t.resetRequested = false;
+  t.skipMode = t.autoMode = false;
+  t.textGosubPending = false;
+  t.lineStartHandled = false;
+  t.windowShown = t.windowInComposition = false;
+  ClearTextPage(st);
+  t.wrapPending = false;
+}
+
+void TextDefineEnded(EngineState& st) {
+  st.text.nextPageFace = st.text.defaultFace;
+  st.text.pageFace = st.text.defaultFace;
+}
+
+}  // namespace talemill

@@ -1,0 +1,116 @@
+#include "text/text_sprite.h"
+
+#include <algorithm>
+
+#include "core/engine_state.h"
+#include "core/sjis.h"
+#include "text/glyph.h"
+#include "text/text_draw.h"
+
+namespace talemill {
+
+namespace {
+
+constexpr int kMaxColours = 11;
+constexpr int kMaxSpriteWidth = 16384;  // a strip wider than this is cut
+
+struct SpriteText {
+  int glyphWidth = 0, glyphHeight = 0, step = 0;
+  bool bold = false;
+  ShadowStyle shadow;
+  int face = -1;
+  int kind = 0;  // 0 anti-aliased, 1 plain, 2 outlined
+};
+
+// Draws the text into the cell whose left edge is `left`; colour -1 draws the mask (black text
+// on white).
+void RasterizeText(EngineState& st, Surface& target, int left, int cellWidth, const std::string& text, int colour,
+                   const SpriteText& f) {
+  const int height = target.height;
+  if (colour == -1) {
+    for (int y = 0; y < height; ++y) std::fill_n(target.Row(y) + 3 * left, 3 * cellWidth, 255);
+  }
+  const int ink = colour == -1 ? 0 : colour;
+  Surface cell;
+  ResizeSurface(cell, cellWidth, height, 24);
+  for (int y = 0; y < height; ++y) std::copy_n(target.Row(y) + 3 * left, 3 * cellWidth, cell.Row(y));
+  GlyphRequest req;
+  req.face = f.face;
+  req.width = f.glyphWidth;
+  req.height = f.glyphHeight;
+  req.bold = f.bold;
+  int x = 0;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char a = static_cast<unsigned char>(text[i]);
+    if (a == ' ' || a == '\t') {
+      ++i;
+      continue;
+    }
+    // A lone last byte ends the text rather than pairing with the terminator.
+    if (i + 1 >= text.size()) break;
+    req.first = a;
+    req.second = static_cast<unsigned char>(text[i + 1]);
+    i += 2;
+    if (x < cellWidth) {
+      GlyphCell& g = CachedGlyph(st, req);
+      if (f.kind == 2) {
+        for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {2, 1}, {1, 2}}) BlendCell(g, x + dx, dy, 0, {}, cell, nullptr);
+        BlendCell(g, x + 1, 1, ink, {}, cell, nullptr);
+      } else {
+        BlendCell(g, x, 0, ink, f.shadow, cell, nullptr);
+      }
+    }
+    x += f.step;
+  }
+  for (int y = 0; y < height; ++y) std::copy_n(cell.Row(y), 3 * cellWidth, target.Row(y) + 3 * left);
+}
+
+}  // namespace
+
+void BuildStringSprite(EngineState& st, Sprite& s, const StringSpriteRequest& req) {
+  const TextState& t = st.text;
+  const SpriteFont& sf = t.spriteFont;
+  const bool spriteFontSet = sf.glyphWidth != -1;
+  SpriteText f;
+  f.glyphWidth = spriteFontSet ? sf.glyphWidth : t.window.glyphWidth;
+  f.glyphHeight = spriteFontSet ? sf.glyphHeight : t.window.glyphHeight;
+  f.step = spriteFontSet ? sf.xStep : t.window.xStep;
+  if (req.hasSize) {
+    f.glyphWidth = req.glyphWidth, f.glyphHeight = req.glyphHeight, f.step = req.spacing;
+  }
+  if (req.hasStyle) f.kind = std::clamp(req.style, 0, 2);
+  f.bold = (spriteFontSet ? sf.bold : t.window.bold) != 0;
+  const bool shadow = (spriteFontSet ? sf.shadow : t.window.shadow) != 0;
+  f.shadow = {shadow, t.offsetShadow, t.shadowDx, t.shadowDy};
+  f.face = FaceIdFor(st, spriteFontSet ? sf.face : t.pageFace);
+  ReleaseSurface(s);
+  if (f.glyphWidth <= 0 || f.glyphHeight <= 0 || f.glyphWidth > kMaxGlyphSize || f.glyphHeight > kMaxGlyphSize ||
+      f.step <= 0) {
+    return;
+  }
+
+  std::vector<int> colours;
+  for (uint32_t c : req.colours) {
+    if (static_cast<int>(c) == -1 || colours.size() >= kMaxColours) break;
+    colours.push_back(static_cast<int>(c & 0xFFFFFF));
+  }
+  if (colours.empty()) colours.push_back(0xFFFFFF);
+  // Only a positive offset widens the cell when the sizes come from the settings.
+  const int dx = req.hasSize ? f.shadow.dx : std::max(0, f.shadow.dx);
+  const int dy = req.hasSize ? f.shadow.dy : std::max(0, f.shadow.dy);
+  int width = static_cast<int>(req.text.size() / 2) * f.step + std::max(0, f.glyphWidth - f.step);
+  if (shadow) width += t.offsetShadow ? dx : 1;
+  int height = f.glyphHeight + (shadow && t.offsetShadow ? dy : 0);
+  if (f.kind == 2) width += 2, height += 2;
+  const int n = static_cast<int>(colours.size());
+  width = std::clamp(width, 1, kMaxSpriteWidth / (2 * n));
+  height = std::max(height, 1);
+  ResizeSurface(s.surface, 2 * n * width, height, 24);
+  const std::string text(req.text);
+  for (int j = 0; j < n; ++j) {
+    RasterizeText(st, s.surface, 2 * j * width, width, text, colours[static_cast<size_t>(j)], f);
+    RasterizeText(st, s.surface, 2 * j * width + width, width, text, -1, f);
+  }
+}
+
+}  // namespace talemill

@@ -1,0 +1,51 @@
+#pragma once
+// The text window: showing, erasing and clearing it, its background, its place in composition,
+// and drawing one character cell into the screen and the text layer.
+#include "core/surface.h"
+#include "text/text_draw.h"
+
+namespace talemill {
+
+struct EngineState;
+
+// The surface text is drawn on: the graphics subsystem's screen, or this subsystem's stand-in.
+Surface& TextScreen(EngineState& st);
+// Recomposes the rectangle and shows it (at once, or through the window effect).
+void ShowScreenRect(EngineState& st, const TextRect& r, bool windowEffect);
+
+// The window rectangle (right and bottom exclusive), limited to the screen.
+TextRect WindowRect(const EngineState& st);
+TextRect Enlarged(const TextRect& r, int by);
+
+// Takes the window down when it is shown and the erase mode allows it.
+void EraseTextWindowNow(EngineState& st);
+// The same whatever the erase mode (setwindow, textoff).
+void ForceEraseTextWindow(EngineState& st);
+void ClearTextPage(EngineState& st);
+// Puts the window into composition and reveals `r` with the window effect.
+void ShowTextWindow(EngineState& st, const TextRect& r);
+// Background of the window inside `r`: the window picture, or the tint.
+void DrawWindowBackground(EngineState& st, const TextRect& r, Surface& target);
+// The window and its text over `target`, limited to `clip` when given. The compositor calls
+// this for every frame while TextWindowInComposition (last, or before the sprites of priority
+// when TextWindowAtBack).
+void BlendTextWindow(EngineState& st, Surface& target, const TextRect* clip);
+bool TextWindowInComposition(const EngineState& st);
+bool TextWindowAtBack(const EngineState& st);
+
+ShadowStyle CurrentShadow(const EngineState& st);
+
+// Draws one cell (a two-byte character, or two half-width bytes) with the statement's glyph
+// font at (x, y) in `colour`, into the screen and the text layer, and shows it unless the
+// statement is instant.
+void DrawGlyph(EngineState& st, unsigned char first, unsigned char second, int x, int y, int colour);
+struct GlyphRequest;
+// The same with any glyph font (ruby readings).
+void DrawGlyphWith(EngineState& st, const GlyphRequest& req, int x, int y, int colour);
+// Shows the screen rectangle, at most once per display frame while typing.
+void PresentTyped(EngineState& st, const TextRect& r);
+// Shows whatever typing left waiting.
+void FlushTyped(EngineState& st);
+void PresentRect(EngineState& st, const TextRect& r);
+
+}  // namespace talemill

@@ -1,0 +1,95 @@
+#include "text/text_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "core/engine_state.h"
+#include "text_test_fonts.h"
+
+namespace talemill {
+namespace {
+
+TEST(TextEngine, NumbersInFullWidthDigits) {
+  struct Case {
+    int value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "０"},
+      {7, "７"},
+      {-12, "－１２"},
+      {2147483647, "２１４７４８３６４７"},
+      {-2147483647 - 1, "－２１４７４８３６４８"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FullWidthNumber(c.value), c.text) << c.value;
+}
+
+// A fresh engine with the pinned font and no window, pump or clock: waits return at once.
+struct Engine {
+  EngineState st;
+  explicit Engine(const std::string& script) {
+    st.ScriptText = script;
+    st.ScriptLength = static_cast<int>(script.size());
+    st.text.pageFace = test::kGothicFontFile;
+    st.text.window.speed = 0;
+  }
+};
+
+TEST(TextEngine, LeadByteBeforeLineFeedLeavesTheLineFeed) {
+  Engine e("\x82\xa0\x82\nnext");
+  ShowDisplayLine(e.st);
+  EXPECT_EQ(e.st.ReadPos, 3);
+  EXPECT_EQ(e.st.Cur(), '\n');
+  EXPECT_EQ(e.st.text.line, 1) << "the statement ended with a new line";
+}
+
+TEST(TextEngine, TextButtonsRecordTheirCellsAndNumbers) {
+  Engine e("");
+  TextState& t = e.st.text;
+  t.window.columns = 4;
+  t.textButtonStart = 10;
+  t.nextTextButton = -2000;
+  DrawDisplayText(e.st, "<\x82\xa0\x82\xa0><7\x82\xa0\x82\xa0>\x82\xa0");
+  ASSERT_EQ(t.buttons.size(), 2u);
+  const TextWindow& w = t.window;
+  EXPECT_EQ(t.buttons[0].number, 10);
+  EXPECT_EQ(t.buttons[0].x, w.originX);
+  EXPECT_EQ(t.buttons[0].endX, w.originX + 2 * w.xStep - 1);
+  EXPECT_EQ(t.buttons[1].number, 7);
+  EXPECT_EQ(t.buttons[1].x, w.originX + 2 * w.xStep);
+  // The second button ends where the line wraps: its right edge is the end of that line.
+  EXPECT_EQ(t.buttons[1].endX, w.originX + w.columns * w.xStep - 1);
+  EXPECT_EQ(t.line, 2) << "the character after it went to the next line";
+  EXPECT_EQ(t.nextTextButton, 8);
+}
+
+TEST(TextEngine, SlashAtTheEndKeepsTheLine) {
+  Engine e("");
+  DrawDisplayText(e.st, "\x82\xa0\x82\xa0/");
+  EXPECT_EQ(e.st.text.line, 0);
+  EXPECT_EQ(e.st.text.column, 2);
+  DrawDisplayText(e.st, "\x82\xa0");
+  EXPECT_EQ(e.st.text.line, 1);
+}
+
+TEST(TextEngine, CellPositionsInBothDirections) {
+  Engine e("");
+  TextState& t = e.st.text;
+  t.column = 2;
+  t.line = 1;
+  const TextWindow& w = t.window;
+  EXPECT_EQ(CellX(e.st), w.originX + 2 * w.xStep);
+  EXPECT_EQ(CellY(e.st), w.originY + 1 * w.yStep);
+  t.vertical = true;
+  EXPECT_EQ(CellX(e.st), w.originX + (w.columns - 1 - 1) * w.xStep);
+  EXPECT_EQ(CellY(e.st), w.originY + 2 * w.yStep);
+}
+
+TEST(TextEngine, BraceAssignmentsSetVariables) {
+  Engine e("");
+  DrawDisplayText(e.st, "{$3,\x82\xa0x,%4,-25}\x82\xa0");
+  EXPECT_EQ(e.st.script.strVars[3], "\x82\xa0x");
+  EXPECT_EQ(e.st.script.numVars[4], -25);
+}
+
+}  // namespace
+}  // namespace talemill
