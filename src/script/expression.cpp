@@ -213,7 +213,7 @@ enum class Comparison { Eq, Ne, Lt, Le, Gt, Ge, FalseTerm };
 // The comparison operator after blanks; a '!' without '=' makes the term false.
 Comparison ReadComparison(EngineState& st) {
   char c = SkipBlanks(st);
-  char next = st.ScriptText.c_str()[st.ReadPos + 1];
+  char next = c ? st.ScriptText.c_str()[st.ReadPos + 1] : '\0';
   Comparison op;
   int width = 1;
   switch (c) {
