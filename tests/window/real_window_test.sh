@@ -123,9 +123,10 @@ expect_dark "$out/window.png" 320 $((bar + 240)) || fail "the game area is not t
 
 # --- 2. Full screen chosen in the menu with the mouse: "画面", then "フルスクリーン". ---
 xdotool mousemove --window "$wid" 18 $((bar / 2)) click 1
-sleep 0.5
-import -window "$wid" "$out/menu_open.png"
-xdotool mousemove --window "$wid" 40 $((bar + bar / 2 + 4)) click 1
+item_y=$((bar + bar / 2 + 4))
+popup_open() { import -window "$wid" "$out/menu_open.png" && expect_light "$out/menu_open.png" 90 "$item_y"; }
+wait_for 20 popup_open || fail "the 画面 popup did not open"
+xdotool mousemove --window "$wid" 40 "$item_y" click 1
 wait_for 10 has_geometry 1280 1024 || fail "the menu's full screen left the window at $(geometry)"
 log "full screen: $(geometry)"
 sleep 0.5
