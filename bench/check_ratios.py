@@ -24,6 +24,7 @@ GOALS = [
     ("BM_LzssDecode", "BM_ZlibInflate", 1.3, "throughput"),
     ("BM_SpbDecode", "BM_ZlibInflateSpbSize", 1.0, "time"),
     ("BM_ArchiveLookup", "BM_UnorderedMapLookup", 1.5, "time"),
+    ("BM_Mix52", None, 10.0, "ms"),
 ]
 
 

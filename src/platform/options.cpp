@@ -1,6 +1,7 @@
 // The command line: `talemill [options] [GAME_DIR]`.
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/platform.h"
@@ -42,7 +43,7 @@ bool ParseField(std::string_view text, size_t pos, size_t len, int& out) {
 }
 
 // Options that take a value, and where the value goes.
-enum class ValueOption { Timeline, Transcript, Frames, MaxMs, Seed, Date, Scale };
+enum class ValueOption { Timeline, Transcript, Frames, MaxMs, Seed, Date, Scale, AudioOut };
 
 struct ValueOptionName {
   const char* name;
@@ -54,6 +55,7 @@ constexpr ValueOptionName kValueOptions[] = {
     {"--frames", ValueOption::Frames},     {"--max-ms", ValueOption::MaxMs},
     {"--seed", ValueOption::Seed},         {"--date", ValueOption::Date},
     {"--scale", ValueOption::Scale},
+    {"--audio-out", ValueOption::AudioOut},
 };
 
 bool StoreValue(ValueOption option, const std::string& value, Options& out, std::string& error) {
@@ -61,6 +63,13 @@ bool StoreValue(ValueOption option, const std::string& value, Options& out, std:
     case ValueOption::Timeline: out.timelineFile = value; return true;
     case ValueOption::Transcript: out.transcriptFile = value; return true;
     case ValueOption::Frames: out.framesDir = value; return true;
+    case ValueOption::AudioOut: {
+      // Opened after the engine enters the game folder: keep it relative to where we started.
+      std::error_code ec;
+      const std::filesystem::path abs = std::filesystem::absolute(value, ec);
+      out.audioOutFile = ec ? value : abs.string();
+      return true;
+    }
     case ValueOption::MaxMs:
       if (ParseUnsigned(value, out.maxMs) && out.maxMs > 0) return true;
       error = "--max-ms wants a positive number of milliseconds, not \"" + value + "\"";
@@ -90,7 +99,8 @@ bool StoreValue(ValueOption option, const std::string& value, Options& out, std:
 
 const char* UsageText() {
   return "usage: talemill [--headless] [--timeline FILE] [--transcript FILE] [--frames DIR]\n"
-         "                [--max-ms N] [--seed N] [--date \"YYYY-MM-DD HH:MM:SS\"] [--scale N] [GAME_DIR]\n";
+         "                [--max-ms N] [--seed N] [--date \"YYYY-MM-DD HH:MM:SS\"] [--scale N]\n"
+         "                [--audio-out FILE.wav] [GAME_DIR]\n";
 }
 
 bool ParseDateTime(std::string_view text, LocalDateTime& out) {

@@ -153,6 +153,7 @@ struct Options {
   std::string date = "2000-01-01 00:00:00";
   int scale = 1;
   bool help = false;  // --help: print the usage and stop
+  std::string audioOutFile;  // --audio-out: a headless run keeps everything it mixed here (WAV)
 };
 
 // Usage text for --help and bad command lines.

@@ -4,6 +4,7 @@
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "sound/sound.h"
 
 namespace talemill {
 
@@ -15,6 +16,7 @@ void DestroyHandling(EngineState& st, int exitCode) {
   // 4. The sound device goes; the persistent files are written: read history, global
   //    variables, environment settings, file and label logs (persistent files).
   // 5. The menu goes; all sound, the wave player and the CD stop (sound).
+  SoundShutdown(st);
   // 6. The desktop's display mode comes back after full screen (window modes).
   // 7. The temporary folder, with whatever is left in it.
   platform::RemoveTree(st.TempFolder);

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
+#include "sound/sound.h"
 #include "text/text_init.h"
 
 namespace talemill {
@@ -70,6 +71,8 @@ void RunProcess(EngineState& st, const platform::Options& opts) {
   p.SetScreenSize(st.ScreenWidth, st.ScreenHeight);
   BuildResourceMenu(st);
   PublishMenu(st);
+  // The mixer and its output (the sound device, or headless the virtual-clock sink).
+  SoundStartUp(st, opts.headless, opts.audioOutFile);
   EngineInit(st);
 }
 

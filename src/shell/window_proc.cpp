@@ -10,6 +10,7 @@
 #include "shell/menu.h"
 #include "shell/menu_links.h"
 #include "shell/shell.h"
+#include "sound/sound.h"
 
 namespace talemill {
 
@@ -122,8 +123,9 @@ void OnClose(EngineState& st, const Event&) {
 
 void OnTimer(EngineState& st, const Event&) {
   st.input.lastMessage = LastMessage::Timer;
-  // The 30 ms sound housekeeping runs here once sound exists: finished channels freed, CD,
-  // MIDI, ogg and wave loops restarted, movie events.
+  // The 30 ms sound housekeeping: finished channels freed, music streams fed, ducking; CD and
+  // movie events once they exist.
+  SoundHousekeeping(st);
 }
 
 void OnMenu(EngineState& st, const Event& ev) {

@@ -1,9 +1,84 @@
 #pragma once
-// The sound subsystem's record of EngineState. Plain data; include only core headers here.
+// The sound subsystem's record of EngineState: what the script has asked of the channels, the
+// music, the MIDI player and the wave channel, the volumes, and the cues. The mixer and the
+// output that carry it out live in `runtime` (an opaque object, see runtime.h).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace talemill {
 
+struct SoundRuntime;
+struct SoundRuntimeDeleter {
+  void operator()(SoundRuntime* r) const;
+};
+
+// The ogg player plug-in's music channel (0-51 mirror the bank).
+constexpr int kTmoggMusicChannel = 99;
+
+// One channel of the bank. Attenuation is 100 - volume (0 full, 100 silent).
+struct BankChannel {
+  int attenuation = 0;
+  bool loaded = false;
+  bool looping = false;
+  bool playing = false;
+  bool ended = false;  // the sound has played to its end (the "stop event")
+  bool tmogg = false;  // the plug-in holds this channel's sound
+  uint32_t serial = 0;
+  std::string file;  // the name the script gave, for the transcript
+};
+
+enum class LoopBgmPhase : uint8_t { Idle, Intro, Loop };
+
 struct SoundState {
+  std::array<BankChannel, 52> channels{};
+  int voiceAttenuation = 0;
+  int seAttenuation = 0;
+
+  // Music (the stream player, or the plug-in's channel 99).
+  std::string musicName;
+  bool musicLoop = false;
+  bool musicKeptInSaves = false;
+  bool musicHoldsVoice = false;  // an `mv` voice plays through the music channel
+  bool musicPlaying = false;     // the mixer's music player holds the current music
+  bool tmoggMusicPlaying = false;
+  uint32_t musicSerial = 0;
+  int musicAttenuation = 0;     // applied now (moves during fades and ducking)
+  int musicSetAttenuation = 0;  // last set by the script; what ducking returns to
+  int fadeInMs = 0;
+  int fadeOutMs = 0;
+  bool fading = false;
+  bool bgmDownMode = false;
+  uint64_t lastDuckMs = 0;
+  bool bgmSliderNarrowed = false;  // `delbgmvol`
+
+  // The two-part music pair on channels 50 (intro) and 51 (loop).
+  std::string loopIntroName;
+  std::string loopLoopName;
+  LoopBgmPhase loopBgmPhase = LoopBgmPhase::Idle;
+
+  // MIDI.
+  std::string midiName;
+  bool midiLoop = false;
+  bool midiPlaying = false;
+  uint32_t midiSerial = 0;
+
+  // The wave channel (`wave`, `v` voices).
+  std::string waveName;
+  bool waveLoop = false;
+  bool waveVoice = false;  // plays a `v` voice: a click cuts it
+  bool wavePlaying = false;
+  uint32_t waveSerial = 0;
+
+  std::vector<std::string> soundPlugins;  // "dll|ext", lower case
+  std::array<std::string, 2> clickVoice;
+  std::array<std::string, 3> selectVoice;
+  std::array<std::string, 7> menuSelectVoice;
+  std::string lookbackVoice;
+
+  std::unique_ptr<SoundRuntime, SoundRuntimeDeleter> runtime;
 };
 
 }  // namespace talemill

@@ -1,0 +1,27 @@
+// What the sound subsystem reads of the rest of the engine's state, gathered in one place.
+#include "core/engine_state.h"
+#include "platform/platform.h"
+#include "sound/sound_ops.h"
+
+namespace talemill {
+
+bool LoadErrorsSilenced(const EngineState& st) { return st.script.options.noLoadError; }
+
+bool ChannelLoadErrorsSilenced(const EngineState& st) {
+  return st.script.options.noLoadError || st.script.options.noDv;
+}
+
+bool SkipSilencesEffects(const EngineState& st) { return st.text.skipMode && !st.script.options.waveInSkip; }
+
+bool SoundEffectsOff(const EngineState& st) { return !st.shell.menu.soundOn; }
+
+bool FastFades(EngineState& st) {
+  if (st.text.skipMode) return true;
+  return st.platform && (st.platform->KeyHeld(platform::Key::LCtrl) || st.platform->KeyHeld(platform::Key::RCtrl));
+}
+
+bool ShuttingDown(const EngineState& st) { return st.shell.ShutdownInProgress; }
+
+const OggPlayerPlugin& Tmogg(const EngineState& st) { return st.plugin.oggPlayer; }
+
+}  // namespace talemill

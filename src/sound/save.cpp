@@ -1,0 +1,37 @@
+// The sound's part of a save file, and its restart when a save is loaded.
+#include "core/engine_state.h"
+#include "sound/sound.h"
+#include "sound/sound_ops.h"
+
+namespace talemill {
+
+SoundSaveRecord SoundForSave(const EngineState& st) {
+  const SoundState& s = st.sound;
+  SoundSaveRecord r;
+  r.midiName = s.midiName;
+  r.midiLoop = s.midiLoop;
+  r.musicLoop = s.musicLoop;
+  r.musicKeptInSaves = s.musicKeptInSaves;
+  if (s.musicKeptInSaves && !s.musicHoldsVoice) r.musicName = s.musicName;
+  r.loopIntroName = s.loopIntroName;
+  r.loopLoopName = s.loopLoopName;
+  r.waveName = s.waveName;
+  r.waveLoop = s.waveLoop;
+  return r;
+}
+
+void RestoreSoundFromSave(EngineState& st, const SoundSaveRecord& rec) {
+  StopEverySound(st);
+  SoundState& s = st.sound;
+  s.musicHoldsVoice = false;
+  if (!rec.midiName.empty()) StartMidi(st, rec.midiName, rec.midiLoop);
+  if (rec.waveLoop && !rec.waveName.empty()) PlayWave(st, rec.waveName, true, false);
+  s.musicKeptInSaves = rec.musicKeptInSaves;
+  const int fadeIn = s.fadeInMs;
+  s.fadeInMs = 0;
+  if (!rec.musicName.empty()) StartMusic(st, rec.musicName, rec.musicLoop, false);
+  s.fadeInMs = fadeIn;
+  if (!rec.loopIntroName.empty()) StartLoopBgm(st, rec.loopIntroName, rec.loopLoopName);
+}
+
+}  // namespace talemill

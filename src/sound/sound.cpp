@@ -1,0 +1,115 @@
+#include "sound/sound.h"
+
+#include "core/engine_state.h"
+#include "platform/platform.h"
+#include "sound/runtime.h"
+#include "sound/sound_ops.h"
+
+namespace talemill {
+
+namespace {
+
+// The device thread (or the headless sink) asks for samples here.
+void RenderForOutput(void* user, int16_t* stereo, int frames) {
+  auto* rt = static_cast<SoundRuntime*>(user);
+  // Headless, this runs on the script thread: the streams are topped up between pieces, so a long
+  // sleep of the virtual clock never runs them dry.
+  if (rt->headless) FeedStreams(*rt);
+  rt->mixer.Render(stereo, frames);
+}
+
+// The dispatcher's hook: 'v' the wave channel, 'd' channel 0, 'm' the music channel.
+void VoiceShortcutHook(EngineState& st, char kind, std::string_view file) {
+  const VoiceRoute route = kind == 'd'   ? VoiceRoute::VoiceChannel
+                           : kind == 'm' ? VoiceRoute::MusicChannel
+                                         : VoiceRoute::WaveChannel;
+  PlayVoiceShortcut(st, route, file);
+}
+
+}  // namespace
+
+void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFile) {
+  st.sound.runtime.reset();
+  SoundRuntime& rt = Runtime(st);
+  rt.headless = headless;
+  platform::AudioOutputConfig cfg;
+  cfg.headless = headless;
+  cfg.wavFile = audioOutFile;
+  rt.output = std::make_unique<platform::AudioOutput>(cfg, RenderForOutput, &rt);
+  for (int ch = 0; ch < kBankChannelCount; ++ch) st.sound.channels[static_cast<size_t>(ch)].attenuation = 0;
+  st.hooks.voiceShortcut = VoiceShortcutHook;
+  st.hooks.stopAllSound = StopEverySound;
+}
+
+void SoundHousekeeping(EngineState& st) {
+  SoundRuntime& rt = Runtime(st);
+  SyncMixer(st);
+  if (!rt.headless) FeedStreams(rt);
+  DrainMixerNotices(st);
+  ReleaseEndedChannels(st);
+  DuckMusic(st);
+}
+
+void SoundShutdown(EngineState& st) {
+  if (!st.sound.runtime) return;
+  StopEverySound(st);
+  SyncMixer(st);
+  st.sound.runtime.reset();  // closes the output first, then frees the mixer and its sounds
+}
+
+void PlayVoiceShortcut(EngineState& st, VoiceRoute route, std::string_view file) {
+  switch (route) {
+    case VoiceRoute::WaveChannel:
+      PlayWave(st, file, false, true);
+      break;
+    case VoiceRoute::VoiceChannel:
+      PlayFileOnChannel(st, 0, file, false, true);
+      break;
+    case VoiceRoute::MusicChannel:
+      st.sound.musicHoldsVoice = true;
+      ApplyMusicAttenuation(st, st.sound.voiceAttenuation);
+      StartMusic(st, file, false, true);
+      break;
+  }
+}
+
+void PlaySoundCue(EngineState& st, std::string_view name) { PlayFileOnChannel(st, 10, name, false, true); }
+
+bool IsVoicePlaying(EngineState& st) {
+  const SoundState& s = st.sound;
+  if (s.channels[0].tmogg) return Tmogg(st).isPlaying && (Tmogg(st).isPlaying(0) & 0xFF) != 0;
+  return IsChannelPlaying(st, 0);
+}
+
+void CutWaveVoice(EngineState& st) {
+  if (st.sound.waveVoice && st.sound.wavePlaying) StopWave(st);
+}
+
+void StopEverySound(EngineState& st) {
+  SyncMixer(st);
+  DrainMixerNotices(st);
+  StopLoopBgm(st, false);
+  const int fade = st.sound.fadeOutMs;
+  st.sound.fadeOutMs = 0;
+  StopMusic(st);
+  st.sound.fadeOutMs = fade;
+  StopMidi(st);
+  StopWave(st);
+  for (int ch = 0; ch < kBankChannelCount; ++ch) StopChannel(st, ch);
+}
+
+void StopAllSound(EngineState& st, bool withWave) {
+  StopLoopBgm(st, false);
+  StopMidi(st);
+  if (withWave) StopWave(st);
+  for (int ch = 0; ch < kBankChannelCount; ++ch) {
+    const BankChannel& c = st.sound.channels[static_cast<size_t>(ch)];
+    if (c.looping) StopChannel(st, ch);
+  }
+  const int fade = st.sound.fadeOutMs;
+  st.sound.fadeOutMs = 0;
+  StopMusic(st);
+  st.sound.fadeOutMs = fade;
+}
+
+}  // namespace talemill
