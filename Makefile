@@ -14,6 +14,7 @@ build: setup
 	@cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
+	@python3 tools/demo-art/make_art.py demo/art
 	./$(BUILD)/talemill demo
 
 test-fast: build

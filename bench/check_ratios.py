@@ -19,6 +19,7 @@ GOALS = [
     ("BM_JpegLoad", "BM_TjDecompress", 1.1, "time"),
     ("BM_LabelTable", "BM_ScanNewlines", 5.0, "time"),
     ("BM_ReadNumber", None, 50, "ns"),
+    ("BM_ScriptLoop", "BM_LuaLoop", 3.0, "time"),
     ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),
     ("BM_GlyphCached", "BM_GlyphUncached", 0.05, "time"),
     ("BM_LzssDecode", "BM_ZlibInflate", 1.3, "throughput"),

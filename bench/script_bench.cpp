@@ -6,7 +6,12 @@
 #include <memory>
 #include <string>
 
+#include <lua.hpp>
+
 #include "core/engine_state.h"
+#include "script/command_table.h"
+#include "script/commands.h"
+#include "script/execute.h"
 #include "script/labels.h"
 #include "script/readers.h"
 
@@ -72,6 +77,44 @@ void BM_ReadNumber(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadNumber);
+
+}  // namespace
+}  // namespace talemill
+
+// The script loop, per iteration, beside the same loop in Lua.
+namespace talemill {
+namespace {
+
+constexpr int kLoopCount = 100000;
+
+void BM_ScriptLoop(benchmark::State& state) {
+  auto st = std::make_unique<EngineState>();
+  RegisterCommands(*st, ScriptCommands());
+  st->ScriptText = "*define\nmov %1,0\nfor %0=1 to " + std::to_string(kLoopCount) +
+                   "\nif %0 mod 3 == 0 add %1,%0\nnext\ngame\n";
+  st->FileEndTable.fill(16777215);
+  BuildLabelTable(*st);
+  for (auto _ : state) {
+    ExecuteScript(*st, ExecMode::Define);
+    benchmark::DoNotOptimize(st->script.numVars[1]);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
+}
+BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond);
+
+void BM_LuaLoop(benchmark::State& state) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  const std::string chunk = "x = 0 for i=1," + std::to_string(kLoopCount) + " do if i%3==0 then x=x+i end end";
+  luaL_loadstring(L, chunk.c_str());
+  for (auto _ : state) {
+    lua_pushvalue(L, -1);
+    lua_pcall(L, 0, 0, 0);
+  }
+  lua_close(L);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
+}
+BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace talemill

@@ -8,7 +8,7 @@
 // into the bottom-up BGR rows.
 #include <array>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "archive/bit_reader.h"
 #include "archive/codecs.h"
@@ -31,19 +31,6 @@ constexpr std::array<uint8_t, 256> kDeltas = MakeDeltas();
 
 inline uint8_t ApplyDelta(uint8_t v, uint32_t m) { return static_cast<uint8_t>(v + kDeltas[m & 255]); }
 
-struct GroupHeader {
-  uint8_t width;   // bits per value
-  uint8_t header;  // bits the header takes
-  uint8_t total;   // header and four values
-};
-constexpr GroupHeader Header(uint8_t width, uint8_t header) {
-  return GroupHeader{width, header, static_cast<uint8_t>(header + 4 * width)};
-}
-constexpr GroupHeader kGroupHeaders[16] = {
-    Header(0, 3), Header(0, 3), Header(3, 3), Header(3, 3), Header(4, 3), Header(4, 3), Header(5, 3), Header(5, 3),
-    Header(6, 3), Header(6, 3), Header(7, 3), Header(7, 3), Header(8, 3), Header(8, 3), Header(1, 4), Header(2, 4),
-};
-
 // For each width n below 8, the changes two n-bit values make: low byte the first value's
 // change, high byte both changes together. The tables for n = 0 ... 7 lie one after the other.
 constexpr size_t PairBase(unsigned n) { return ((size_t{1} << (2 * n)) - 1) / 3; }  // 4^0 + ... + 4^(n-1)
@@ -59,6 +46,30 @@ constexpr std::array<uint16_t, PairBase(8)> MakePairTables() {
 }
 constexpr std::array<uint16_t, PairBase(8)> kPairSums = MakePairTables();
 
+// Everything a group's first four bits decide, worked out once.
+struct GroupHeader {
+  uint8_t width;        // bits per value
+  uint8_t header;       // bits the header takes
+  uint8_t total;        // header and four values
+  uint8_t valueShift;   // 63 - 4 * width: right-aligns the value bits
+  uint8_t pairShift;    // 2 * width: the first pair's offset
+  uint16_t pairBase;    // where this width's pair table starts
+  uint32_t pairMask;    // two values' bits
+};
+constexpr GroupHeader Header(uint8_t width, uint8_t header) {
+  return GroupHeader{width,
+                     header,
+                     static_cast<uint8_t>(header + 4 * width),
+                     static_cast<uint8_t>(63 - 4 * width),
+                     static_cast<uint8_t>(2 * width),
+                     static_cast<uint16_t>(width < 8 ? PairBase(width) : 0),
+                     width < 8 ? (1u << (2 * width)) - 1 : 0};
+}
+constexpr GroupHeader kGroupHeaders[16] = {
+    Header(0, 3), Header(0, 3), Header(3, 3), Header(3, 3), Header(4, 3), Header(4, 3), Header(5, 3), Header(5, 3),
+    Header(6, 3), Header(6, 3), Header(7, 3), Header(7, 3), Header(8, 3), Header(8, 3), Header(1, 4), Header(2, 4),
+};
+
 // Group width from its code; `extra` reads the one bit that code 7 needs.
 inline unsigned WidthFor(uint32_t code, uint32_t extraBit) {
   if (code == 0) return 0;
@@ -66,10 +77,11 @@ inline unsigned WidthFor(uint32_t code, uint32_t extraBit) {
   return code + 2;
 }
 
-// Decodes one plane; false when the input ran out (the picture keeps what was stored).
-[[gnu::always_inline]] inline bool DecodePlaneWith(BitReader& in, uint8_t* plane, size_t total) {
+// Decodes one plane; returns how many values it stored, fewer than `total` when the input ran
+// out (the rest of the plane is then not written).
+[[gnu::always_inline]] inline size_t DecodePlaneWith(BitReader& in, uint8_t* plane, size_t total) {
   in.Refill();
-  if (!in.Has(8)) return false;
+  if (!in.Has(8)) return 0;
   uint8_t v = static_cast<uint8_t>(in.Take(8));
   plane[0] = v;
   size_t pos = 1;
@@ -85,7 +97,7 @@ inline unsigned WidthFor(uint32_t code, uint32_t extraBit) {
     pos += 4;
     const unsigned n = g.width;
     // The group's 4n value bits, right-aligned (n = 0 gives no bits).
-    const uint32_t bits = static_cast<uint32_t>(((window << g.header) >> 1) >> (63 - 4 * n));
+    const uint32_t bits = static_cast<uint32_t>(((window << g.header) >> 1) >> g.valueShift);
     if (n == 8) {
       to[0] = static_cast<uint8_t>(bits >> 24);
       to[1] = static_cast<uint8_t>(bits >> 16);
@@ -94,10 +106,9 @@ inline unsigned WidthFor(uint32_t code, uint32_t extraBit) {
       continue;
     }
     // Two values at a time from a table of their changes; n = 0 finds zero changes.
-    const uint16_t* sums = kPairSums.data() + PairBase(n);
-    const uint32_t pairMask = (1u << (2 * n)) - 1;
-    const uint16_t first = sums[(bits >> (2 * n)) & pairMask];
-    const uint16_t second = sums[bits & pairMask];
+    const uint16_t* sums = kPairSums.data() + g.pairBase;
+    const uint16_t first = sums[(bits >> g.pairShift) & g.pairMask];
+    const uint16_t second = sums[bits & g.pairMask];
     const uint8_t v1 = static_cast<uint8_t>(v + (first >> 8));
     const uint8_t v3 = static_cast<uint8_t>(v1 + (second >> 8));
     to[0] = static_cast<uint8_t>(v + first);
@@ -108,29 +119,31 @@ inline unsigned WidthFor(uint32_t code, uint32_t extraBit) {
   // The last few bytes: every read is checked, so a value is stored only when it came whole.
   while (pos < total) {
     in.Refill();
-    if (!in.Has(3)) return false;
+    if (!in.Has(3)) return pos;
     uint32_t code = in.Take(3);
-    if (code == 7 && !in.Has(1)) return false;
+    if (code == 7 && !in.Has(1)) return pos;
     unsigned n = WidthFor(code, code == 7 ? in.Take(1) : 0);
     for (int i = 0; i < 4; ++i, ++pos) {
       if (n > 0) {
-        if (!in.Has(n)) return false;
+        if (!in.Has(n)) return pos;
         uint32_t m = in.Take(n);
         v = n == 8 ? static_cast<uint8_t>(m) : ApplyDelta(v, m);
       }
       plane[pos] = v;
     }
   }
-  return true;
+  return pos;
 }
 
 // The reader is copied into a local for the loop: the plane's byte stores could otherwise
-// alias its fields and keep them out of registers.
+// alias its fields and keep them out of registers. The part of the plane the input did not
+// reach is black.
 bool DecodePlane(BitReader& reader, uint8_t* plane, size_t total) {
   BitReader in = reader;
-  const bool ok = DecodePlaneWith(in, plane, total);
+  const size_t stored = DecodePlaneWith(in, plane, total);
   reader = in;
-  return ok;
+  if (stored < total) std::memset(plane + stored, 0, total - stored);
+  return stored >= total;
 }
 
 }  // namespace
@@ -143,32 +156,34 @@ bool DecodeSpb(const uint8_t* src, size_t srcSize, Surface& out) {
   if (width == 0 || height == 0 || total > kSpbMaxPixels) return false;
 
   const size_t planeSize = static_cast<size_t>(total) + kGroupSlack;
-  std::vector<uint8_t> planes(3 * planeSize, 0);
+  std::unique_ptr<uint8_t[]> planes(new uint8_t[3 * planeSize]);  // every value is written below
   BitReader in(src + 4, srcSize - 4);
-  for (int c = 0; c < 3; ++c) {
-    if (!DecodePlane(in, planes.data() + c * planeSize, static_cast<size_t>(total))) break;
-  }
+  int decoded = 0;
+  while (decoded < 3 && DecodePlane(in, planes.get() + decoded * planeSize, static_cast<size_t>(total))) ++decoded;
+  for (int c = decoded + 1; c < 3; ++c) std::memset(planes.get() + c * planeSize, 0, static_cast<size_t>(total));
 
   Surface pic;
   ResizeSurface(pic, width, height, 24);
-  const uint8_t* blue = planes.data();
+  const uint8_t* blue = planes.get();
   const uint8_t* green = blue + planeSize;
   const uint8_t* red = green + planeSize;
   for (int y = 0; y < height; ++y) {
     uint8_t* row = pic.Row(y);
     const size_t start = static_cast<size_t>(y) * width;
     if ((y & 1) == 0) {
-      for (int x = 0; x < width; ++x) {
-        row[3 * x] = blue[start + x];
-        row[3 * x + 1] = green[start + x];
-        row[3 * x + 2] = red[start + x];
+      const uint8_t *b = blue + start, *g = green + start, *r = red + start;
+      for (int x = 0; x < width; ++x, row += 3) {
+        row[0] = b[x];
+        row[1] = g[x];
+        row[2] = r[x];
       }
     } else {
-      for (int x = 0; x < width; ++x) {
-        const size_t i = start + (width - 1 - x);
-        row[3 * x] = blue[i];
-        row[3 * x + 1] = green[i];
-        row[3 * x + 2] = red[i];
+      const size_t last = start + width - 1;
+      const uint8_t *b = blue + last, *g = green + last, *r = red + last;
+      for (int x = 0; x < width; ++x, row += 3) {
+        row[0] = b[-x];
+        row[1] = g[-x];
+        row[2] = r[-x];
       }
     }
   }

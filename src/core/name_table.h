@@ -29,7 +29,7 @@ class NameTable {
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
       if (s.value == kMissing) return kMissing;
-      if (s.hash == hash && s.name == name) return s.value;
+      if (s.hash == hash && SameBytes(s.name, name)) return s.value;
     }
   }
   int Find(std::string_view name) const { return Find(name, HashName(name)); }
@@ -51,6 +51,14 @@ class NameTable {
     int value = kMissing;
   };
   void Grow();
+  // Names are short: a plain loop beats a call to memcmp.
+  static bool SameBytes(const std::string& a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < b.size(); ++i) {
+      if (a[i] != b[i]) return false;
+    }
+    return true;
+  }
 
   std::vector<Slot> slots_;  // size is zero or a power of two, at most half full
   int count_ = 0;

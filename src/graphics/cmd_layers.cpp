@@ -33,6 +33,11 @@ void RemoveCharacter(EngineState& st, int p) {
   c.tag.clear();
 }
 
+// `erasetextwindow 2` leaves the text window up for the standing-picture commands.
+void EraseForCharacters(EngineState& st) {
+  if (!st.text.eraseStandingToo) EraseTextWindow(st);
+}
+
 void RemakeBackground(EngineState& st) {
   GraphicsState& g = st.graphics;
   const bool alia = g.bgaliaX != -1;
@@ -93,7 +98,7 @@ void CmdBg(EngineState& st, const CommandDef&) {
 }
 
 void CmdLd(EngineState& st, const CommandDef&) {
-  EraseTextWindow(st);
+  EraseForCharacters(st);
   const int p = PositionIndex(ReadToken(st));
   ReadComma(st);
   const StrBuf tag = ReadString(st);
@@ -111,7 +116,7 @@ void CmdLd(EngineState& st, const CommandDef&) {
 }
 
 void CmdCl(EngineState& st, const CommandDef&) {
-  EraseTextWindow(st);
+  EraseForCharacters(st);
   const std::string where = ReadToken(st);
   ReadComma(st);
   if (where == "a") {
@@ -123,7 +128,7 @@ void CmdCl(EngineState& st, const CommandDef&) {
 }
 
 void CmdTal(EngineState& st, const CommandDef&) {
-  EraseTextWindow(st);
+  EraseForCharacters(st);
   const int p = PositionIndex(ReadToken(st));
   ReadComma(st);
   const int alpha = ReadNumber(st);

@@ -28,6 +28,9 @@ void CmdGetspmode(EngineState& st, const CommandDef& cmd);
 void CmdGetwindowsize(EngineState& st, const CommandDef& cmd);
 void CmdSpreload(EngineState& st, const CommandDef& cmd);
 
+// Text sprites (cmd_text_sprites.cpp): `arg` 0 strsp, 1 logsp, 2 logsp2; plus 8 = invisible.
+void CmdTextSprite(EngineState& st, const CommandDef& cmd);
+
 // Effects and shaking (cmd_effects.cpp).
 void CmdPrint(EngineState& st, const CommandDef& cmd);
 void CmdEffect(EngineState& st, const CommandDef& cmd);

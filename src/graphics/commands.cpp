@@ -31,6 +31,13 @@ const CommandDef kCommands[] = {
     {"getspmode", CmdGetspmode},
     {"getwindowsize", CmdGetwindowsize},
     {"spreload", CmdSpreload},
+    // Text sprites.
+    {"strsp", CmdTextSprite, false, 0},
+    {"strsph", CmdTextSprite, false, 8},
+    {"logsp", CmdTextSprite, false, 1},
+    {"logsph", CmdTextSprite, false, 9},
+    {"logsp2", CmdTextSprite, false, 2},
+    {"logsph2", CmdTextSprite, false, 10},
     // Effects.
     {"print", CmdPrint},
     {"effect", CmdEffect, true},

@@ -74,8 +74,8 @@ struct GraphicsState {
   // Loading.
   TransMode defaultTransMode = TransMode::Leftup;
   bool jpegMode = false;
-  bool noLoadError = false;     // a missing picture leaves the slot without a surface
   bool blankOnMissing = false;  // the engine's own loads: a missing picture is 2 x 2 black
+  bool quietLoad = false;       // the engine's own loads: a missing picture is no picture
 
   // Effects.
   std::array<EffectSlot, kEffectSlots> effects = DefaultEffectSlots();

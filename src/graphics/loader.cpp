@@ -19,7 +19,9 @@ constexpr size_t kMaxTagBytes = 511;
 
 int64_t Now(EngineState& st) { return st.platform ? static_cast<int64_t>(st.platform->NowMs()) : 0; }
 
-bool Quiet(const EngineState& st) { return st.graphics.jpegMode || st.graphics.noLoadError; }
+bool Quiet(const EngineState& st) {
+  return st.graphics.jpegMode || st.graphics.quietLoad || st.script.options.noLoadError;
+}
 
 // A picture that is not there: a 2 x 2 black stand-in, silence, or the error.
 void MissingPicture(EngineState& st, Sprite& s, const std::string& name) {
@@ -163,6 +165,13 @@ void LoadSpriteImage(EngineState& st, Sprite& s, std::string_view tagText) {
     return;
   }
   ApplyFilters(st, s, t);
+}
+
+void LoadSpriteImageQuiet(EngineState& st, Sprite& s, std::string_view tag) {
+  const bool before = st.graphics.quietLoad;
+  st.graphics.quietLoad = true;
+  LoadSpriteImage(st, s, tag);
+  st.graphics.quietLoad = before;
 }
 
 StrBuf JpegModeName(std::string_view tag) {

@@ -16,6 +16,10 @@ void LoadSpriteImage(EngineState& st, Sprite& s, std::string_view tag);
 // its extension bmp turned into jpg.
 void LoadSpriteImageJ(EngineState& st, Sprite& s, std::string_view tag);
 
+// The engine's own pictures (cursors and the like): a missing or damaged file leaves `s`
+// without a surface instead of stopping the run.
+void LoadSpriteImageQuiet(EngineState& st, Sprite& s, std::string_view tag);
+
 // The name `jpegmode` tries after a failed load: x.bmp -> x.jpg (lower case only).
 StrBuf JpegModeName(std::string_view tag);
 

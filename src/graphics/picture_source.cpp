@@ -13,7 +13,9 @@ namespace talemill {
 
 namespace {
 
-bool Quiet(const EngineState& st) { return st.graphics.jpegMode || st.graphics.noLoadError; }
+bool Quiet(const EngineState& st) {
+  return st.graphics.jpegMode || st.graphics.quietLoad || st.script.options.noLoadError;
+}
 
 // A kind of picture this engine has no decoder for (image plug-ins are not loaded here).
 PictureResult NoDecoder(EngineState& st, const std::string& name) {

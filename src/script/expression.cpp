@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/char_class.h"
 #include "core/engine_state.h"
 #include "core/fatal.h"
 #include "script/readers.h"
@@ -335,87 +336,107 @@ bool QuickReadNumber(EngineState& st, int32_t& result) {
   char addOp = '+', mulOp = 0;
   for (;;) {
     // An operand.
-    while (p[pos] == ' ' || p[pos] == '\t') ++pos;
-    char c = p[pos];
+    while (ClassOf(p[pos]) & kCharBlank) ++pos;
     int32_t factor;
-    if (IsDigit(c)) {
-      factor = c - '0';
-      int end = pos + 9;
-      while (IsDigit(p[++pos])) {
-        if (pos == end) return false;
-        factor = factor * 10 + (p[pos] - '0');
+    switch (p[pos]) {
+      case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
+        factor = p[pos] - '0';
+        int end = pos + 9;
+        while (ClassOf(p[++pos]) & kCharDigit) {
+          if (pos == end) return false;
+          factor = factor * 10 + (p[pos] - '0');
+        }
+        break;
       }
-    } else if (c == '%') {
-      int n = 0, start = ++pos;
-      while (IsDigit(p[pos])) {
-        if (pos - start == 4) return false;
-        n = n * 10 + (p[pos++] - '0');
+      case '%': {
+        int n = 0, start = ++pos;
+        while (ClassOf(p[pos]) & kCharDigit) {
+          if (pos - start == 4) return false;
+          n = n * 10 + (p[pos++] - '0');
+        }
+        if (pos == start || n >= kVariableCount) return false;
+        factor = vars[n];
+        break;
       }
-      if (pos == start || n >= kVariableCount) return false;
-      factor = vars[n];
-    } else if (c == '-') {
-      factor = 0;  // a negation is "0 -": the '-' is left for the additive level
-    } else if (c == '(') {
-      if (depth == kMaxLevels) return false;
-      saved[depth++] = {sum, product, addOp, mulOp};
-      sum = 0;
-      addOp = '+';
-      mulOp = 0;
-      ++pos;
-      continue;
-    } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') {
-      if (IsModAt(p + pos)) return false;
-      st.ReadPos = pos;
-      std::string_view name = ReadTokenView(st);
-      const NumberAlias* alias = FindNumberAlias(st, name, st.script.tokenHash);
-      if (!alias) return false;
-      pos = st.ReadPos;
-      factor = alias->value;
-    } else {
-      return false;
-    }
-    for (;;) {
-      if (mulOp == '*') {
-        product = static_cast<int32_t>(static_cast<uint32_t>(product) * static_cast<uint32_t>(factor));
-      } else if (mulOp) {
-        if (factor == 0) return false;
-        product = ApplyOperator(st, mulOp, product, factor);
-      } else {
-        product = factor;
-      }
-      // An operator, a closing parenthesis or the end.
-      while (p[pos] == ' ' || p[pos] == '\t') ++pos;
-      c = p[pos];
-      if (c == ')') {
-        if (depth == 0) return false;
-        factor = AddOrSubtract(addOp, sum, product);
-        const Level& up = saved[--depth];
-        sum = up.sum;
-        product = up.product;
-        addOp = up.addOp;
-        mulOp = up.mulOp;
+      case '-':
+        factor = 0;  // a negation is "0 -": the '-' is left for the additive level
+        break;
+      case '(':
+        if (depth == kMaxLevels) return false;
+        saved[depth++] = {sum, product, addOp, mulOp};
+        sum = 0;
+        addOp = '+';
+        mulOp = 0;
         ++pos;
         continue;
+      default: {
+        if (!(ClassOf(p[pos]) & kCharNameStart) || IsModAt(p + pos)) return false;
+        st.ReadPos = pos;
+        std::string_view name = ReadTokenView(st);
+        const NumberAlias* alias = FindNumberAlias(st, name, st.script.tokenHash);
+        if (!alias) return false;
+        pos = st.ReadPos;
+        factor = alias->value;
+        break;
       }
-      break;
     }
-    if (c == '*' || c == '/') {
-      mulOp = c;
+    char c;
+    for (;;) {
+      switch (mulOp) {
+        case 0:
+          product = factor;
+          break;
+        case '*':
+          product = static_cast<int32_t>(static_cast<uint32_t>(product) * static_cast<uint32_t>(factor));
+          break;
+        default:
+          if (factor == 0) return false;
+          product = ApplyOperator(st, mulOp, product, factor);
+          break;
+      }
+      // An operator, a closing parenthesis or the end.
+      while (ClassOf(p[pos]) & kCharBlank) ++pos;
+      c = p[pos];
+      if (c != ')') break;
+      if (depth == 0) return false;
+      factor = AddOrSubtract(addOp, sum, product);
+      const Level& up = saved[--depth];
+      sum = up.sum;
+      product = up.product;
+      addOp = up.addOp;
+      mulOp = up.mulOp;
       ++pos;
-    } else if (c == '+' || c == '-') {
-      sum = AddOrSubtract(addOp, sum, product);
-      addOp = c;
-      mulOp = 0;
-      ++pos;
-    } else if (IsModAt(p + pos)) {
-      mulOp = '%';
-      pos += 4;
-    } else {
-      if (depth != 0 || c == '(') return false;
-      result = AddOrSubtract(addOp, sum, product);
-      st.ReadPos = pos;
-      return true;
     }
+    switch (c) {
+      case '*':
+      case '/':
+        mulOp = c;
+        ++pos;
+        continue;
+      case '+':
+      case '-':
+        sum = AddOrSubtract(addOp, sum, product);
+        addOp = c;
+        mulOp = 0;
+        ++pos;
+        continue;
+      case 'm':
+      case 'M':
+        if (IsModAt(p + pos)) {
+          mulOp = '%';
+          pos += 4;
+          continue;
+        }
+        break;
+      case '(':
+        return false;
+      default:
+        break;
+    }
+    if (depth != 0) return false;
+    result = AddOrSubtract(addOp, sum, product);
+    st.ReadPos = pos;
+    return true;
   }
 }
 

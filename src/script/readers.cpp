@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "core/char_class.h"
 #include "core/engine_state.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
@@ -18,7 +19,6 @@ constexpr int kMaxReadDepth = 200;  // operands nested in operands; deeper is re
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-inline unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
 // Guards the recursion of operands inside operands (%%%%…, ?1[?1[…]]).
 struct ReadDepth {
@@ -138,7 +138,7 @@ void ReadStringTerm(EngineState& st, std::string& out) {
 char SkipBlanks(EngineState& st) {
   const char* p = st.ScriptText.c_str();
   int pos = st.ReadPos;
-  while (IsBlank(p[pos])) ++pos;
+  while (ClassOf(p[pos]) & kCharBlank) ++pos;
   st.ReadPos = pos;
   return p[pos];
 }
@@ -155,27 +155,26 @@ std::string_view ReadTokenView(EngineState& st) {
   ScriptState& s = st.script;
   const char* p = st.ScriptText.c_str();
   int pos = st.ReadPos;
-  while (IsBlank(p[pos])) ++pos;
+  while (ClassOf(p[pos]) & kCharBlank) ++pos;
   int len = 0;
   uint32_t hash = kHashSeed;
-  for (;;) {
-    unsigned char c = Lower(static_cast<unsigned char>(p[pos]));
-    bool nameByte = (c >= 'a' && c <= 'z') || c == '_' || (len > 0 && c >= '0' && c <= '9');
-    if (!nameByte) break;
-    if (len == kMaxTokenBytes) {
-      std::string name(s.token, static_cast<size_t>(len));
-      name.push_back(static_cast<char>(c));
-      st.ReadPos = pos;
-      FatalErrorF(st, "命令エラー", "長すぎるトークンです:%s", name.c_str());
-    }
-    s.token[len++] = static_cast<char>(c);
-    hash = HashStep(hash, c);
-    ++pos;
+  if (ClassOf(p[pos]) & kCharNameStart) {
+    do {
+      if (len == kMaxTokenBytes) {
+        std::string name(s.token, static_cast<size_t>(len));
+        name.push_back(static_cast<char>(kCharTables.lower[static_cast<uint8_t>(p[pos])]));
+        st.ReadPos = pos;
+        FatalErrorF(st, "命令エラー", "長すぎるトークンです:%s", name.c_str());
+      }
+      uint8_t c = kCharTables.lower[static_cast<uint8_t>(p[pos++])];
+      s.token[len++] = static_cast<char>(c);
+      hash = HashStep(hash, c);
+    } while (ClassOf(p[pos]) & kCharName);
   }
   s.token[len] = '\0';
   s.tokenLength = len;
   s.tokenHash = hash;
-  while (IsBlank(p[pos])) ++pos;
+  while (ClassOf(p[pos]) & kCharBlank) ++pos;
   st.ReadPos = pos;
   return std::string_view(s.token, static_cast<size_t>(len));
 }

@@ -59,7 +59,9 @@ void OnMouseUp(EngineState& st, const Event& ev) {
     // While skip or auto mode is on, a click only turns them off.
     if (StopSkipAndAuto(st)) return;
     st.input.leftClick = true;
-    // Here: stop a voice started by the `v` shortcut; store 1 into an armed lr_trap_value.
+    // A voice started by the `v` shortcut stops at the click.
+    CutWaveVoice(st);
+    // Here: store 1 into an armed lr_trap_value.
     StorePosition(st.input, ev);
   } else {
     st.input.lastMessage = LastMessage::RightUp;

@@ -9,6 +9,7 @@
 #include "script/readers.h"
 #include "script/variables.h"
 #include "sound/runtime.h"
+#include "sound/sound.h"
 #include "sound/sound_ops.h"
 
 namespace talemill {
@@ -78,15 +79,8 @@ void CmdWave(EngineState& st, const CommandDef& cmd) {
 
 void CmdWaveStop(EngineState& st, const CommandDef&) { StopWave(st); }
 
-void CmdVoiceVol(EngineState& st, const CommandDef&) {
-  st.sound.voiceAttenuation = ReadVolumeAttenuation(st);
-  ApplyVoiceAttenuation(st);
-}
-
-void CmdSeVol(EngineState& st, const CommandDef&) {
-  st.sound.seAttenuation = ReadVolumeAttenuation(st);
-  ApplyEffectAttenuation(st);
-}
+void CmdVoiceVol(EngineState& st, const CommandDef&) { SetVoiceVolume(st, 100 - ReadVolumeAttenuation(st)); }
+void CmdSeVol(EngineState& st, const CommandDef&) { SetEffectVolume(st, 100 - ReadVolumeAttenuation(st)); }
 
 void CmdGetVoiceVol(EngineState& st, const CommandDef&) {
   StoreGetter(st, "getvoicevolの第一引数は数字変数です。", 100 - st.sound.voiceAttenuation);
@@ -139,12 +133,7 @@ void CmdLoopBgm(EngineState& st, const CommandDef&) {
 
 void CmdLoopBgmStop(EngineState& st, const CommandDef&) { StopLoopBgm(st, true); }
 
-void CmdBgmVol(EngineState& st, const CommandDef&) {
-  const int a = ReadVolumeAttenuation(st);
-  st.sound.musicSetAttenuation = a;
-  st.sound.musicAttenuation = a;
-  ApplyMusicAttenuation(st, a);
-}
+void CmdBgmVol(EngineState& st, const CommandDef&) { SetMusicVolume(st, 100 - ReadVolumeAttenuation(st)); }
 
 void CmdGetBgmVol(EngineState& st, const CommandDef&) {
   StoreGetter(st, "getbgmvolの第一引数は数字変数です。", 100 - st.sound.musicAttenuation);

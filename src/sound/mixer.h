@@ -33,7 +33,8 @@ struct SoundClip {
 // which are too long to decode whole).
 class SoundStream {
  public:
-  static constexpr int kCapacityFrames = 2 * kMixRate;
+  // Eight seconds: music goes on while the timer that feeds it pauses (an open message box).
+  static constexpr int kCapacityFrames = 8 * kMixRate;
   SoundStream() : ring_(static_cast<size_t>(kCapacityFrames) * 2) {}
 
   // Producer side.

@@ -11,17 +11,20 @@ namespace talemill {
 namespace {
 
 constexpr int kFeedChunkFrames = 4096;
+// A start decodes a second ahead; each later turn at most a second more, so no call stalls long.
+constexpr int kFeedTurnFrames = kMixRate;
 // Ten minutes: a longer effect or voice is cut there rather than filling memory.
 constexpr size_t kMaxClipFrames = static_cast<size_t>(kMixRate) * 600;
 
 void FeedOne(StreamFeed& feed) {
   if (!feed.stream || !feed.decoder) return;
   std::vector<int16_t> buf(static_cast<size_t>(kFeedChunkFrames) * 2);
-  while (feed.stream->FreeFrames() >= kFeedChunkFrames) {
+  for (int fed = 0; fed < kFeedTurnFrames && feed.stream->FreeFrames() >= kFeedChunkFrames;) {
     const int n = feed.decoder->Read(buf.data(), kFeedChunkFrames);
     if (n > 0) {
       feed.stream->Write(buf.data(), n);
       feed.producedSinceRewind = true;
+      fed += n;
       continue;
     }
     // A looping sound that gave nothing since its last rewind cannot play: it ends instead of

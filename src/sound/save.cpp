@@ -1,9 +1,28 @@
-// The sound's part of a save file, and its restart when a save is loaded.
+// The volumes other parts set, the sound's part of a save file, and its restart on load.
+#include <algorithm>
+
 #include "core/engine_state.h"
 #include "sound/sound.h"
 #include "sound/sound_ops.h"
 
 namespace talemill {
+
+void SetVoiceVolume(EngineState& st, int volume) {
+  st.sound.voiceAttenuation = 100 - std::clamp(volume, 0, 100);
+  ApplyVoiceAttenuation(st);
+}
+
+void SetEffectVolume(EngineState& st, int volume) {
+  st.sound.seAttenuation = 100 - std::clamp(volume, 0, 100);
+  ApplyEffectAttenuation(st);
+}
+
+void SetMusicVolume(EngineState& st, int volume) {
+  const int a = 100 - std::clamp(volume, 0, 100);
+  st.sound.musicSetAttenuation = a;
+  st.sound.musicAttenuation = a;
+  ApplyMusicAttenuation(st, a);
+}
 
 SoundSaveRecord SoundForSave(const EngineState& st) {
   const SoundState& s = st.sound;

@@ -50,6 +50,13 @@ void StopAllSound(EngineState& st, bool withWave);
 // Stops every sound at once, one-shots included (`definereset`, shutdown).
 void StopEverySound(EngineState& st);
 
+// --- Volumes (the volume dialog, the environment file) ---------------------------------------
+
+// 0 silent ... 100 full (clamped); each applies at once, as `voicevol`, `sevol` and `bgmvol` do.
+void SetVoiceVolume(EngineState& st, int volume);
+void SetEffectVolume(EngineState& st, int volume);
+void SetMusicVolume(EngineState& st, int volume);
+
 // --- Saves ---------------------------------------------------------------------------------
 
 // What a save file keeps of the sound.

@@ -38,10 +38,7 @@ CursorPicture CursorOf(EngineState& st) {
   if (t.cursorKind == 0 || !st.graphics.surfacesReady) return c;
   WaitCursor& slot = t.cursors[static_cast<size_t>(t.cursorKind - 1)];
   if (slot.sprite.tag != slot.tag) {
-    const bool quiet = st.graphics.noLoadError;
-    st.graphics.noLoadError = true;  // the engine's own default cursors may be absent
-    LoadSpriteImage(st, slot.sprite, slot.tag);
-    st.graphics.noLoadError = quiet;
+    LoadSpriteImageQuiet(st, slot.sprite, slot.tag);  // the engine's own default cursors may be absent
     slot.sprite.tag = slot.tag;
   }
   c.sprite = &slot.sprite;

@@ -21,6 +21,7 @@ void CmdLrClick(EngineState& st, const CommandDef&) {
     AnimationTick(st);
   }
   st.text.lastClickWasLeft = st.input.leftClick;
+  st.script.returnNumber = st.input.leftClick ? 1 : 0;
   st.input.leftClick = st.input.rightClick = false;
   st.text.gameLoaded = false;
 }

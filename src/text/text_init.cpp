@@ -54,6 +54,8 @@ void TextSoftReset(EngineState& st) {
   t.textGosubPending = false;
   t.lineStartHandled = false;
   t.windowShown = t.windowInComposition = false;
+  // A face chosen in the menu's font list takes over from the next page on.
+  if (!st.shell.menu.fontFace.empty()) t.nextPageFace = st.shell.menu.fontFace;
   ClearTextPage(st);
   t.wrapPending = false;
 }

@@ -101,11 +101,11 @@ TEST(Loader, ALyingHeaderIsAMissingFile) {
   EXPECT_EQ(s.surface.height, 2);
   EXPECT_EQ(PixelAt(s.surface, 0, 0), (Bgr{0, 0, 0}));
   f.st.graphics.blankOnMissing = false;
-  f.st.graphics.noLoadError = true;
+  f.st.script.options.noLoadError = true;
   Sprite quiet;
   LoadSpriteImage(f.st, quiet, "bad.bmp");
   EXPECT_FALSE(quiet.HasSurface());
-  f.st.graphics.noLoadError = false;
+  f.st.script.options.noLoadError = false;
   Sprite loud;
   EXPECT_THROW(LoadSpriteImage(f.st, loud, "bad.bmp"), EngineExit);
 }

@@ -210,3 +210,48 @@ TEST(SoundChannels, AudioOutHoldsTheMixAtTheRightTimeAndVolume) {
 
 }  // namespace
 }  // namespace talemill::test
+
+#include "encoders.h"
+
+namespace talemill::test {
+namespace {
+
+std::vector<std::string>& OpenCalls() {
+  static std::vector<std::string> calls;  // the plug-in's entry points are plain functions
+  return calls;
+}
+int32_t RecordOpen(int32_t ch, const char* path, int32_t offset, int32_t length) {
+  const std::string p(path);
+  OpenCalls().push_back(std::to_string(ch) + " " + p.substr(p.find_last_of('/') + 1) + " " + std::to_string(offset) +
+                        " " + std::to_string(length));
+  return 0;  // refused: the mixer plays it
+}
+void NoClose(int32_t) {}
+void NoPlay(int32_t, int32_t) {}
+
+TEST(SoundChannels, SoundsComeFromTheArchivesWhenNotOnDisk) {
+  auto e = MakeSoundEngine("from_archive");
+  const std::string sound = ShortSound();
+  pack::PackedEntry entry;
+  entry.name = "se\\packed.wav";
+  entry.stored = sound;
+  entry.expandedSize = static_cast<uint32_t>(sound.size());
+  e->WriteGameFile("arc.tma", pack::WriteTma({entry}));
+  e->st->archive.archivesOn = true;
+  OggPlayerPlugin& og = e->st->plugin.oggPlayer;
+  og.library = &og;
+  og.open = RecordOpen;
+  og.close = NoClose;
+  og.play = NoPlay;
+  OpenCalls().clear();
+  ASSERT_FALSE(e->Run("dwave 2,\"SE\\Packed.wav\"").exited);
+  og = OggPlayerPlugin{};
+  EXPECT_TRUE(e->st->sound.channels[2].loaded);
+  ASSERT_EQ(OpenCalls().size(), 1u);
+  // The plug-in is offered the archive itself, with where the entry lies in it.
+  EXPECT_EQ(OpenCalls()[0].substr(0, 10), "2 arc.tma ");
+  EXPECT_NE(OpenCalls()[0].find(" " + std::to_string(sound.size())), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talemill::test

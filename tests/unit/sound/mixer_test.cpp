@@ -202,3 +202,54 @@ TEST(Mixer, FreesWhatItLetsGoOfOnlyThroughNotices) {
 
 }  // namespace
 }  // namespace talemill
+
+#include <thread>
+
+namespace talemill {
+namespace {
+
+// The audio thread renders while the script thread loads, plays, stops and changes gains: no
+// lock is taken, nothing is lost, and everything handed over comes back to be freed.
+TEST(Mixer, ScriptAndAudioThreadsShareItWithoutLocks) {
+  auto m = std::make_unique<Mixer>();
+  constexpr int kRounds = 3000;
+  std::thread audio([&m] {
+    std::vector<int16_t> out(2 * 512);
+    for (int i = 0; i < 4 * kRounds; ++i) m->Render(out.data(), 512);
+  });
+  int posted = 0, released = 0;
+  MixNotice n;
+  auto drain = [&] {
+    while (m->TakeNotice(n)) {
+      if (n.kind == MixNotice::Kind::ReleaseClip) ++released;
+      delete n.clip;
+    }
+  };
+  for (int i = 0; i < kRounds; ++i) {
+    const int ch = i % kBankChannelCount;
+    auto* clip = Level(64 + i % 300, 100);
+    if (m->Post({MixCommand::Op::Load, ch, clip})) {
+      ++posted;
+    } else {
+      delete clip;
+    }
+    MixCommand play{MixCommand::Op::Play, ch};
+    play.loop = (i % 3) == 0;
+    m->Post(play);
+    m->SetGain(ch, -25 * (i % 100));
+    if (i % 7 == 0) m->Post({MixCommand::Op::Stop, (ch + 5) % kBankChannelCount});
+    drain();
+  }
+  audio.join();
+  // Whatever is still queued is applied; then every channel lets go of its clip, and each clip
+  // handed over has come back exactly once.
+  std::vector<int16_t> out(2 * 16);
+  m->Render(out.data(), 16);
+  for (int ch = 0; ch < kBankChannelCount; ++ch) ASSERT_TRUE(m->Post({MixCommand::Op::Stop, ch}));
+  m->Render(out.data(), 16);
+  drain();
+  EXPECT_EQ(released, posted);
+}
+
+}  // namespace
+}  // namespace talemill

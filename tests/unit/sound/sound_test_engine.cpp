@@ -23,7 +23,13 @@ std::unique_ptr<SoundTestEngine> MakeSoundEngine(const std::string& testName, co
   e->st = MakeScriptEngine("", false);
   RegisterCommands(*e->st, SoundCommands());
   e->st->platform = &e->platform;
-  e->gameDir = MakeTestDir("sound/" + testName);
+  // Named after the running test too: parameterised cases run side by side under ctest.
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string unique = info ? std::string(info->test_suite_name()) + "." + info->name() : "none";
+  for (char& c : unique) {
+    if (c == '/') c = '_';
+  }
+  e->gameDir = MakeTestDir("sound/" + unique + "/" + testName);
   e->st->shell.gameDir = e->gameDir;
   SoundStartUp(*e->st, true, audioOut);
   return e;

@@ -1,0 +1,19 @@
+#pragma once
+// What other subsystems may ask of the graphics subsystem beyond composing and effects
+// (compose.h, effects.h, blend.h, loader.h): the settings it owns that their commands change.
+#include "graphics/graphics_state.h"
+
+namespace talemill {
+
+struct EngineState;
+
+// `underline`: the y of the standing pictures' bottom edge.
+void SetCharacterBaseLine(EngineState& st, int y);
+// `noteraseman`: the characters stay composed while all sprites are hidden.
+void SetCharactersStay(EngineState& st);
+// The engine's own picture loads: a missing file becomes a 2 x 2 black picture while on.
+void SetBlankOnMissing(EngineState& st, bool on);
+// The effect the text window uses when it appears or goes (`windoweffect`).
+const EffectSlot& WindowEffect(const EngineState& st);
+
+}  // namespace talemill
