@@ -19,13 +19,15 @@ done
 
 rm -rf "$out"
 mkdir -p "$out"
+exec > >(tee "$out/test.log") 2>&1  # the steps stay readable after a failed run
 
 xvfb_pid="" wm_pid="" engine_pid=""
 cleanup() {
   [ -n "$engine_pid" ] && kill -9 "$engine_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  # Only what this script started (a bare `wait` would also wait for the log's tee).
+  for pid in $engine_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null; done
 }
 trap cleanup EXIT
 
@@ -100,10 +102,14 @@ close_window() {
   "$closer" "$wid" || fail "cannot send the close request"
   local box
   box=$(find_window '終了確認' 10) || fail "no close question"
-  sleep 0.3
-  xdotool windowfocus "$box" 2>/dev/null
-  xdotool key "$1"
-  wait_for 10 no_window '終了確認' || fail "the question box stayed open"
+  # The key must reach the box: focus it and press until it goes (a key that lands on the game
+  # window instead is harmless there).
+  for ((try = 0; try < 20; try++)); do
+    xdotool windowfocus "$box" 2>/dev/null
+    xdotool key "$1"
+    wait_for 1 no_window '終了確認' && return 0
+  done
+  fail "the question box stayed open"
 }
 
 engine_exited() { ! kill -0 "$engine_pid" 2>/dev/null; }
@@ -123,9 +129,10 @@ expect_dark "$out/window.png" 320 $((bar + 240)) || fail "the game area is not t
 
 # --- 2. Full screen chosen in the menu with the mouse: "画面", then "フルスクリーン". ---
 xdotool mousemove --window "$wid" 18 $((bar / 2)) click 1
-sleep 0.5
-import -window "$wid" "$out/menu_open.png"
-xdotool mousemove --window "$wid" 40 $((bar + bar / 2 + 4)) click 1
+item_y=$((bar + bar / 2 + 4))
+popup_open() { import -window "$wid" "$out/menu_open.png" && expect_light "$out/menu_open.png" 90 "$item_y"; }
+wait_for 20 popup_open || fail "the 画面 popup did not open"
+xdotool mousemove --window "$wid" 40 "$item_y" click 1
 wait_for 10 has_geometry 1280 1024 || fail "the menu's full screen left the window at $(geometry)"
 log "full screen: $(geometry)"
 sleep 0.5
