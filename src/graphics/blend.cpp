@@ -173,7 +173,8 @@ void DrawSprite(const EngineState& st, Sprite& src, Surface& dst, const Rect* cl
       break;
   }
   const int alpha = src.alpha;
-  for (int dy = y0; dy <= y1; ++dy) {
+  // Bottom row first: the rows of both surfaces are stored bottom-up, so memory is walked forwards.
+  for (int dy = y1; dy >= y0; --dy) {
     uint8_t* d = dst.Row(dy) + x0 * 3;
     const uint8_t* sp = s.Row(dy - y) + srcX * bpp;
     if (alphaMode) {
@@ -194,7 +195,7 @@ void CopyRect(const Surface& from, Surface& to, const Rect& r) {
   Rect c = r;
   if (from.bitsPerPixel != 24 || to.bitsPerPixel != 24 || !ClipToSurface(from, c) || !ClipToSurface(to, c)) return;
   const size_t bytes = static_cast<size_t>(c.right - c.left + 1) * 3;
-  for (int y = c.top; y <= c.bottom; ++y) std::memcpy(to.Row(y) + c.left * 3, from.Row(y) + c.left * 3, bytes);
+  for (int y = c.bottom; y >= c.top; --y) std::memcpy(to.Row(y) + c.left * 3, from.Row(y) + c.left * 3, bytes);
 }
 
 void FillRect(Surface& s, const Rect& r, uint32_t rgb) {
