@@ -208,63 +208,71 @@ done:
   return i;
 }
 
-// One comparison term of a condition.
-bool CompareTerm(EngineState& st) {
-  char first = SkipBlanks(st);
-  bool text = first == '"' || first == '$';
-  std::string leftText;
-  int leftNumber = 0;
-  if (text) {
-    leftText = ReadString(st);
-  } else {
-    leftNumber = ReadNumber(st);
-  }
+enum class Comparison { Eq, Ne, Lt, Le, Gt, Ge, FalseTerm };
+
+// The comparison operator after blanks; a '!' without '=' makes the term false.
+Comparison ReadComparison(EngineState& st) {
   char c = SkipBlanks(st);
-  char next = st.At(st.ReadPos + 1);
-  enum { Eq, Ne, Lt, Le, Gt, Ge } op;
+  char next = c ? st.ScriptText.c_str()[st.ReadPos + 1] : '\0';
+  Comparison op;
   int width = 1;
   switch (c) {
     case '=':
-      op = Eq;
+      op = Comparison::Eq;
       if (next == '=') width = 2;
       break;
     case '!':
       if (next != '=') {
         ++st.ReadPos;
-        return false;
+        return Comparison::FalseTerm;
       }
-      op = Ne;
+      op = Comparison::Ne;
       width = 2;
       break;
     case '<':
-      op = next == '>' ? Ne : next == '=' ? Le : Lt;
+      op = next == '>' ? Comparison::Ne : next == '=' ? Comparison::Le : Comparison::Lt;
       if (next == '>' || next == '=') width = 2;
       break;
     case '>':
-      op = next == '=' ? Ge : Gt;
+      op = next == '=' ? Comparison::Ge : Comparison::Gt;
       if (next == '=') width = 2;
       break;
     default:
       FatalError(st, "エラー", "if条件式が間違っています。");
   }
   st.ReadPos += width;
-  int cmp;
-  if (text) {
-    std::string right = ReadString(st);
-    int r = leftText.compare(right);
-    cmp = r < 0 ? -1 : r > 0 ? 1 : 0;
-  } else {
-    int right = ReadNumber(st);
-    cmp = leftNumber < right ? -1 : leftNumber > right ? 1 : 0;
-  }
+  return op;
+}
+
+bool Holds(Comparison op, int cmp) {
   switch (op) {
-    case Eq: return cmp == 0;
-    case Ne: return cmp != 0;
-    case Lt: return cmp < 0;
-    case Le: return cmp <= 0;
-    case Gt: return cmp > 0;
-    default: return cmp >= 0;
+    case Comparison::Eq: return cmp == 0;
+    case Comparison::Ne: return cmp != 0;
+    case Comparison::Lt: return cmp < 0;
+    case Comparison::Le: return cmp <= 0;
+    case Comparison::Gt: return cmp > 0;
+    case Comparison::Ge: return cmp >= 0;
+    default: return false;
   }
+}
+
+[[gnu::noinline]] bool CompareTexts(EngineState& st) {
+  std::string left = ReadString(st);
+  Comparison op = ReadComparison(st);
+  if (op == Comparison::FalseTerm) return false;
+  std::string right = ReadString(st);
+  int r = left.compare(right);
+  return Holds(op, r < 0 ? -1 : r > 0 ? 1 : 0);
+}
+
+// One comparison term of a condition: texts when the left side begins with '"' or '$'.
+bool CompareTerm(EngineState& st, char first) {
+  if (first == '"' || first == '$') return CompareTexts(st);
+  int left = ReadNumber(st);
+  Comparison op = ReadComparison(st);
+  if (op == Comparison::FalseTerm) return false;
+  int right = ReadNumber(st);
+  return Holds(op, left < right ? -1 : left > right ? 1 : 0);
 }
 
 // A file-log or label-log term, or a comparison.
@@ -284,7 +292,7 @@ bool ConditionTerm(EngineState& st) {
     }
     FatalError(st, "エラー", "if条件式が間違っています。");
   }
-  return CompareTerm(st);
+  return CompareTerm(st, c);
 }
 
 }  // namespace
@@ -321,7 +329,9 @@ inline int32_t AddOrSubtract(char op, int32_t left, int32_t right) {
   return static_cast<int32_t>(op == '+' ? l + r : l - r);
 }
 
-bool QuickReadNumber(EngineState& st, int32_t& result) {
+// `startPos`, `first`: where reading goes on and the value of an operand already read there
+// (startPos < 0: nothing read yet).
+[[gnu::noinline]] bool QuickReadExpression(EngineState& st, int32_t& result, int startPos = -1, int32_t first = 0) {
   struct Level {
     int32_t sum, product;
     char addOp, mulOp;
@@ -331,13 +341,19 @@ bool QuickReadNumber(EngineState& st, int32_t& result) {
   int depth = 0;
   const char* p = st.ScriptText.c_str();
   const int32_t* vars = st.script.numVars.data();
-  int pos = st.ReadPos;
+  int pos = startPos < 0 ? st.ReadPos : startPos;
   int32_t sum = 0, product = 0;
   char addOp = '+', mulOp = 0;
+  bool haveFirst = startPos >= 0;
   for (;;) {
-    // An operand.
-    while (ClassOf(p[pos]) & kCharBlank) ++pos;
     int32_t factor;
+    // An operand.
+    if (haveFirst) {
+      haveFirst = false;
+      factor = first;
+      goto operandRead;
+    }
+    while (ClassOf(p[pos]) & kCharBlank) ++pos;
     switch (p[pos]) {
       case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
         factor = p[pos] - '0';
@@ -380,6 +396,7 @@ bool QuickReadNumber(EngineState& st, int32_t& result) {
         break;
       }
     }
+  operandRead:
     char c;
     for (;;) {
       switch (mulOp) {
@@ -388,6 +405,10 @@ bool QuickReadNumber(EngineState& st, int32_t& result) {
           break;
         case '*':
           product = static_cast<int32_t>(static_cast<uint32_t>(product) * static_cast<uint32_t>(factor));
+          break;
+        case '%':
+          if (factor == 0) return false;
+          product = factor == -1 ? 0 : product % factor;
           break;
         default:
           if (factor == 0) return false;
@@ -438,6 +459,49 @@ bool QuickReadNumber(EngineState& st, int32_t& result) {
     st.ReadPos = pos;
     return true;
   }
+}
+
+// Bytes that may continue an expression after an operand.
+inline bool MayContinue(char c) {
+  switch (c) {
+    case '*': case '/': case '+': case '-': case '(': case ')': case 'm': case 'M':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The commonest arguments, one literal or one %N standing alone, read at once; everything else
+// goes to QuickReadExpression.
+inline bool QuickReadNumber(EngineState& st, int32_t& result) {
+  const char* p = st.ScriptText.c_str();
+  int pos = st.ReadPos;
+  while (ClassOf(p[pos]) & kCharBlank) ++pos;
+  int32_t value;
+  if (ClassOf(p[pos]) & kCharDigit) {
+    value = p[pos] - '0';
+    int end = pos + 9;
+    while (ClassOf(p[++pos]) & kCharDigit) {
+      if (pos == end) return QuickReadExpression(st, result);
+      value = value * 10 + (p[pos] - '0');
+    }
+  } else if (p[pos] == '%' && (ClassOf(p[pos + 1]) & kCharDigit)) {
+    int n = 0, start = ++pos;
+    while (ClassOf(p[pos]) & kCharDigit) {
+      if (pos - start == 4) return QuickReadExpression(st, result);
+      n = n * 10 + (p[pos++] - '0');
+    }
+    if (n >= kVariableCount) return QuickReadExpression(st, result);
+    value = st.script.numVars[n];
+  } else {
+    return QuickReadExpression(st, result);
+  }
+  int after = pos;  // the operand's end: the general reader goes on from here
+  while (ClassOf(p[pos]) & kCharBlank) ++pos;
+  if (MayContinue(p[pos])) return QuickReadExpression(st, result, after, value);
+  result = value;
+  st.ReadPos = pos;
+  return true;
 }
 
 int ReadNumber(EngineState& st) {
