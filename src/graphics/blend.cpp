@@ -143,8 +143,9 @@ void DrawSprite(const EngineState& st, Sprite& src, Surface& dst, const Rect* cl
 
   const int visible = src.VisibleWidth();
   const int cellX = cell * src.CellWidth();
-  const int x0 = std::max(x, c.left), x1 = std::min(x + visible - 1, c.right);
-  const int y0 = std::max(y, c.top), y1 = std::min(y + s.height - 1, c.bottom);
+  // Positions come from scripts: the far edges are worked out wide so no sum can overflow.
+  const int x0 = std::max(x, c.left), x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + visible - 1, c.right));
+  const int y0 = std::max(y, c.top), y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + s.height - 1, c.bottom));
   if (x0 > x1 || y0 > y1) return;
   const int n = x1 - x0 + 1;
   const int srcX = cellX + (x0 - x);

@@ -213,7 +213,7 @@ enum class Comparison { Eq, Ne, Lt, Le, Gt, Ge, FalseTerm };
 // The comparison operator after blanks; a '!' without '=' makes the term false.
 Comparison ReadComparison(EngineState& st) {
   char c = SkipBlanks(st);
-  char next = st.ScriptText.c_str()[st.ReadPos + 1];
+  char next = c ? st.ScriptText.c_str()[st.ReadPos + 1] : '\0';
   Comparison op;
   int width = 1;
   switch (c) {
@@ -329,7 +329,9 @@ inline int32_t AddOrSubtract(char op, int32_t left, int32_t right) {
   return static_cast<int32_t>(op == '+' ? l + r : l - r);
 }
 
-[[gnu::noinline]] bool QuickReadExpression(EngineState& st, int32_t& result) {
+// `startPos`, `first`: where reading goes on and the value of an operand already read there
+// (startPos < 0: nothing read yet).
+[[gnu::noinline]] bool QuickReadExpression(EngineState& st, int32_t& result, int startPos = -1, int32_t first = 0) {
   struct Level {
     int32_t sum, product;
     char addOp, mulOp;
@@ -339,13 +341,19 @@ inline int32_t AddOrSubtract(char op, int32_t left, int32_t right) {
   int depth = 0;
   const char* p = st.ScriptText.c_str();
   const int32_t* vars = st.script.numVars.data();
-  int pos = st.ReadPos;
+  int pos = startPos < 0 ? st.ReadPos : startPos;
   int32_t sum = 0, product = 0;
   char addOp = '+', mulOp = 0;
+  bool haveFirst = startPos >= 0;
   for (;;) {
-    // An operand.
-    while (ClassOf(p[pos]) & kCharBlank) ++pos;
     int32_t factor;
+    // An operand.
+    if (haveFirst) {
+      haveFirst = false;
+      factor = first;
+      goto operandRead;
+    }
+    while (ClassOf(p[pos]) & kCharBlank) ++pos;
     switch (p[pos]) {
       case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9': {
         factor = p[pos] - '0';
@@ -388,6 +396,7 @@ inline int32_t AddOrSubtract(char op, int32_t left, int32_t right) {
         break;
       }
     }
+  operandRead:
     char c;
     for (;;) {
       switch (mulOp) {
@@ -396,6 +405,10 @@ inline int32_t AddOrSubtract(char op, int32_t left, int32_t right) {
           break;
         case '*':
           product = static_cast<int32_t>(static_cast<uint32_t>(product) * static_cast<uint32_t>(factor));
+          break;
+        case '%':
+          if (factor == 0) return false;
+          product = factor == -1 ? 0 : product % factor;
           break;
         default:
           if (factor == 0) return false;
@@ -483,8 +496,9 @@ inline bool QuickReadNumber(EngineState& st, int32_t& result) {
   } else {
     return QuickReadExpression(st, result);
   }
+  int after = pos;  // the operand's end: the general reader goes on from here
   while (ClassOf(p[pos]) & kCharBlank) ++pos;
-  if (MayContinue(p[pos])) return QuickReadExpression(st, result);
+  if (MayContinue(p[pos])) return QuickReadExpression(st, result, after, value);
   result = value;
   st.ReadPos = pos;
   return true;
