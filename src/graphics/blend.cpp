@@ -143,8 +143,9 @@ void DrawSprite(const EngineState& st, Sprite& src, Surface& dst, const Rect* cl
 
   const int visible = src.VisibleWidth();
   const int cellX = cell * src.CellWidth();
-  const int x0 = std::max(x, c.left), x1 = std::min(x + visible - 1, c.right);
-  const int y0 = std::max(y, c.top), y1 = std::min(y + s.height - 1, c.bottom);
+  // Positions come from scripts: the far edges are worked out wide so no sum can overflow.
+  const int x0 = std::max(x, c.left), x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + visible - 1, c.right));
+  const int y0 = std::max(y, c.top), y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + s.height - 1, c.bottom));
   if (x0 > x1 || y0 > y1) return;
   const int n = x1 - x0 + 1;
   const int srcX = cellX + (x0 - x);
@@ -173,7 +174,8 @@ void DrawSprite(const EngineState& st, Sprite& src, Surface& dst, const Rect* cl
       break;
   }
   const int alpha = src.alpha;
-  for (int dy = y0; dy <= y1; ++dy) {
+  // Bottom row first: the rows of both surfaces are stored bottom-up, so memory is walked forwards.
+  for (int dy = y1; dy >= y0; --dy) {
     uint8_t* d = dst.Row(dy) + x0 * 3;
     const uint8_t* sp = s.Row(dy - y) + srcX * bpp;
     if (alphaMode) {
@@ -194,7 +196,7 @@ void CopyRect(const Surface& from, Surface& to, const Rect& r) {
   Rect c = r;
   if (from.bitsPerPixel != 24 || to.bitsPerPixel != 24 || !ClipToSurface(from, c) || !ClipToSurface(to, c)) return;
   const size_t bytes = static_cast<size_t>(c.right - c.left + 1) * 3;
-  for (int y = c.top; y <= c.bottom; ++y) std::memcpy(to.Row(y) + c.left * 3, from.Row(y) + c.left * 3, bytes);
+  for (int y = c.bottom; y >= c.top; --y) std::memcpy(to.Row(y) + c.left * 3, from.Row(y) + c.left * 3, bytes);
 }
 
 void FillRect(Surface& s, const Rect& r, uint32_t rgb) {

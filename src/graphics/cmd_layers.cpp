@@ -160,14 +160,16 @@ void CmdHumanorder(EngineState& st, const CommandDef&) {
 }
 
 void CmdBgalia(EngineState& st, const CommandDef&) {
+  // Held to a range far beyond any screen, so the placement arithmetic cannot overflow.
+  auto read = [&st] { return std::clamp(ReadNumber(st), -(1 << 20), 1 << 20); };
   GraphicsState& g = st.graphics;
-  g.bgaliaX = ReadNumber(st);
+  g.bgaliaX = read();
   ReadComma(st);
-  g.bgaliaY = ReadNumber(st);
+  g.bgaliaY = read();
   ReadComma(st);
-  g.bgaliaWidth = ReadNumber(st);
+  g.bgaliaWidth = read();
   ReadComma(st);
-  g.bgaliaHeight = ReadNumber(st);
+  g.bgaliaHeight = read();
 }
 
 }  // namespace talemill

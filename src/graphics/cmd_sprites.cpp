@@ -1,5 +1,6 @@
 // The sprite-slot commands: lsp and its relatives, moves, visibility, cells and queries.
 #include <algorithm>
+#include <limits>
 
 #include "core/engine_state.h"
 #include "core/fatal.h"
@@ -26,6 +27,11 @@ void DirtyIfVisible(EngineState& st, int n) {
 SpriteSlot* UsedSlot(EngineState& st, int n) {
   if (!ValidSlot(n) || Slot(st, n).tag.empty()) return nullptr;
   return &Slot(st, n);
+}
+
+// A moved position, held inside the int range.
+int Offset(int at, int by) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{at} + by, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void ClearSlot(EngineState& st, int n) {
@@ -99,8 +105,8 @@ void CmdMsp(EngineState& st, const CommandDef& cmd) {
   SpriteSlot* slot = UsedSlot(st, n);
   if (!slot) FatalErrorF(st, "エラー", "定義されていないスプライト%dを使おうとしました。", n);
   DirtyIfVisible(st, n);
-  slot->x = absolute ? x : slot->x + x;
-  slot->y = absolute ? y : slot->y + y;
+  slot->x = absolute ? x : Offset(slot->x, x);
+  slot->y = absolute ? y : Offset(slot->y, y);
   if (hasAlpha) {
     int& a = slot->sprite.alpha;
     if (absolute) {

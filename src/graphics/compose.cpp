@@ -1,6 +1,7 @@
 #include "graphics/compose.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/engine_state.h"
 #include "graphics/blend.h"
@@ -10,6 +11,11 @@
 namespace talemill {
 
 namespace {
+
+// start + size + 1 (one pixel beyond the picture), held inside the int range.
+int FarEdge(int start, int size) {
+  return static_cast<int>(std::min<int64_t>(int64_t{start} + size + 1, std::numeric_limits<int>::max()));
+}
 
 bool IsLayerSlot(const SpriteSlot& slot) { return !slot.tag.empty() && slot.tag[0] == '*'; }
 
@@ -172,12 +178,12 @@ void DirtySprite(EngineState& st, int n) {
     return;
   }
   const Sprite& s = slot.sprite;
-  AddDirty(st, slot.x, slot.y, slot.x + s.VisibleWidth() + 1, slot.y + s.Height() + 1);
+  AddDirty(st, slot.x, slot.y, FarEdge(slot.x, s.VisibleWidth()), FarEdge(slot.y, s.Height()));
 }
 
 void DirtyCharacter(EngineState& st, int position) {
   const Character& c = st.graphics.characters[static_cast<size_t>(position)];
-  AddDirty(st, c.x, c.y, c.x + c.sprite.VisibleWidth() + 1, c.y + c.sprite.Height() + 1);
+  AddDirty(st, c.x, c.y, FarEdge(c.x, c.sprite.VisibleWidth()), FarEdge(c.y, c.sprite.Height()));
 }
 
 void Compose(EngineState& st, const Rect* rect) {

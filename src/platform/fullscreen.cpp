@@ -18,6 +18,13 @@ LayoutInput Layout(const SdlWindow& win) {
   return in;
 }
 
+// Whole-number scales stay sharp; a full display that the picture fills by a fraction is
+// smoothed, or its pixels would come out in uneven widths.
+void ChooseScaleMode(const SdlWindow& win, const GameRect& r) {
+  const bool whole = r.w % win.width == 0 && r.h % win.height == 0;
+  SDL_SetTextureScaleMode(win.texture, whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 }  // namespace
 
 bool SdlSetFullScreen(SdlWindow& win, bool on) {
@@ -44,6 +51,7 @@ void SdlFitWindow(SdlWindow& win) {
 
 SDL_Rect SdlGameRect(const SdlWindow& win) {
   const GameRect r = ComputeGameRect(Layout(win));
+  ChooseScaleMode(win, r);
   return SDL_Rect{r.x, r.y, r.w, r.h};
 }
 

@@ -10,7 +10,7 @@ bool SdlSetFullScreen(SdlWindow& win, bool on);
 void SdlSetWindowScale(SdlWindow& win, int scale);
 // Gives the window the client size for the screen size, the scale and the menu bar, centred.
 void SdlFitWindow(SdlWindow& win);
-// Where the game picture is drawn now.
+// Where the game picture is drawn now (and the texture's scaling filter for that size).
 SDL_Rect SdlGameRect(const SdlWindow& win);
 // A window pixel to the game coordinate under it.
 void SdlWindowToGame(const SdlWindow& win, int& x, int& y);

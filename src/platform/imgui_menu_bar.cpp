@@ -160,11 +160,14 @@ bool ImGuiMenuBar::HandleSdlEvent(const SDL_Event& e) {
       pressTaken_ = false;
       return taken;
     }
+    // An open menu holds the mouse, as a desktop menu does: otherwise, in full screen, moving
+    // down to its items would hide the bar (and the menu with it).
+    case SDL_MOUSEMOTION:
     case SDL_MOUSEWHEEL: return popupOpen_;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT: return popupOpen_;
-    default: return false;  // moves reach the engine too: in full screen they show the bar
+    default: return false;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/char_class.h"
 #include "core/engine_state.h"
 #include "core/fatal.h"
 #include "platform/platform.h"
@@ -16,10 +17,7 @@ namespace talemill {
 
 namespace {
 
-inline bool IsCommandStart(unsigned char c) {
-  unsigned char l = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-  return (l >= 'a' && l <= 'z') || l == '_';
-}
+inline bool IsCommandStart(char c) { return ClassOf(c) & kCharNameStart; }
 
 void DisplayLine(EngineState& st) {
   if (st.script.defineMode) FatalError(st, "定義ブロックエラー", "*defineブロックには、表示文はおけません。");
@@ -100,7 +98,7 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
         SkipToLineEnd(st);
         break;
       default:
-        if (IsCommandStart(static_cast<unsigned char>(c))) {
+        if (IsCommandStart(c)) {
           std::string_view name = ReadTokenView(st);
           Dispatch(st, name, s.tokenHash);
           if (s.debug.windowOpen && s.debug.stepMode && st.platform) {

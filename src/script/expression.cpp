@@ -207,63 +207,71 @@ done:
   return i;
 }
 
-// One comparison term of a condition.
-bool CompareTerm(EngineState& st) {
-  char first = SkipBlanks(st);
-  bool text = first == '"' || first == '$';
-  std::string leftText;
-  int leftNumber = 0;
-  if (text) {
-    leftText = ReadString(st);
-  } else {
-    leftNumber = ReadNumber(st);
-  }
+enum class Comparison { Eq, Ne, Lt, Le, Gt, Ge, FalseTerm };
+
+// The comparison operator after blanks; a '!' without '=' makes the term false.
+Comparison ReadComparison(EngineState& st) {
   char c = SkipBlanks(st);
-  char next = st.At(st.ReadPos + 1);
-  enum { Eq, Ne, Lt, Le, Gt, Ge } op;
+  char next = c ? st.ScriptText.c_str()[st.ReadPos + 1] : '\0';
+  Comparison op;
   int width = 1;
   switch (c) {
     case '=':
-      op = Eq;
+      op = Comparison::Eq;
       if (next == '=') width = 2;
       break;
     case '!':
       if (next != '=') {
         ++st.ReadPos;
-        return false;
+        return Comparison::FalseTerm;
       }
-      op = Ne;
+      op = Comparison::Ne;
       width = 2;
       break;
     case '<':
-      op = next == '>' ? Ne : next == '=' ? Le : Lt;
+      op = next == '>' ? Comparison::Ne : next == '=' ? Comparison::Le : Comparison::Lt;
       if (next == '>' || next == '=') width = 2;
       break;
     case '>':
-      op = next == '=' ? Ge : Gt;
+      op = next == '=' ? Comparison::Ge : Comparison::Gt;
       if (next == '=') width = 2;
       break;
     default:
       FatalError(st, "エラー", "if条件式が間違っています。");
   }
   st.ReadPos += width;
-  int cmp;
-  if (text) {
-    std::string right = ReadString(st);
-    int r = leftText.compare(right);
-    cmp = r < 0 ? -1 : r > 0 ? 1 : 0;
-  } else {
-    int right = ReadNumber(st);
-    cmp = leftNumber < right ? -1 : leftNumber > right ? 1 : 0;
-  }
+  return op;
+}
+
+bool Holds(Comparison op, int cmp) {
   switch (op) {
-    case Eq: return cmp == 0;
-    case Ne: return cmp != 0;
-    case Lt: return cmp < 0;
-    case Le: return cmp <= 0;
-    case Gt: return cmp > 0;
-    default: return cmp >= 0;
+    case Comparison::Eq: return cmp == 0;
+    case Comparison::Ne: return cmp != 0;
+    case Comparison::Lt: return cmp < 0;
+    case Comparison::Le: return cmp <= 0;
+    case Comparison::Gt: return cmp > 0;
+    case Comparison::Ge: return cmp >= 0;
+    default: return false;
   }
+}
+
+[[gnu::noinline]] bool CompareTexts(EngineState& st) {
+  std::string left = ReadString(st);
+  Comparison op = ReadComparison(st);
+  if (op == Comparison::FalseTerm) return false;
+  std::string right = ReadString(st);
+  int r = left.compare(right);
+  return Holds(op, r < 0 ? -1 : r > 0 ? 1 : 0);
+}
+
+// One comparison term of a condition: texts when the left side begins with '"' or '$'.
+bool CompareTerm(EngineState& st, char first) {
+  if (first == '"' || first == '$') return CompareTexts(st);
+  int left = ReadNumber(st);
+  Comparison op = ReadComparison(st);
+  if (op == Comparison::FalseTerm) return false;
+  int right = ReadNumber(st);
+  return Holds(op, left < right ? -1 : left > right ? 1 : 0);
 }
 
 // A file-log or label-log term, or a comparison.
@@ -283,7 +291,7 @@ bool ConditionTerm(EngineState& st) {
     }
     FatalError(st, "エラー", "if条件式が間違っています。");
   }
-  return CompareTerm(st);
+  return CompareTerm(st, c);
 }
 
 }  // namespace

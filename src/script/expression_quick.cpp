@@ -103,22 +103,24 @@ struct OuterSum {
   char mulOp;
 };
 
-}  // namespace
-
 // Alternates two steps, an operand and an operator, each one jump on the role of one byte.
 // A sum is `sum` plus the term in progress, `product`, negated when `negate` is all ones; a term
 // starts as 1 and multiplies by its first operand. Arithmetic is unsigned so that it wraps.
 // A negation is an operand 0 that leaves its '-' to the operator step, so 2*-3 is 2*0-3.
-bool ReadNumberQuickly(EngineState& st, int& value) {
+// Starts at `q`, or, when `first` is given, just after a first operand of that value.
+[[gnu::noinline]] bool ReadQuickExpression(EngineState& st, const char* q, const uint32_t* first, int& value) {
   const char* const text = st.ScriptText.c_str();
   const int32_t* const vars = st.script.numVars.data();
-  const char* q = text + st.ReadPos;
   OuterSum outer[kMaxQuickDepth];
   OuterSum* top = outer;  // the innermost open group's outer sum is top[-1]
   uint32_t sum = 0, negate = 0, product = 1, operand, n, digit;
   char mulOp = '*';
   const char* start;
   QuickOperand alias;
+  if (first) {
+    operand = *first;
+    goto joinTerm;
+  }
 
 operandStep:
   switch (RoleOf(*q)) {
@@ -218,6 +220,39 @@ operatorStep:
   if (top != outer) return false;  // unclosed: the full reader reports it
   st.ReadPos = static_cast<int>(q - text);
   value = static_cast<int32_t>(sum + ((product ^ negate) - negate));
+  return true;
+}
+
+// The roles of the bytes that can go on from an operand.
+constexpr uint32_t kGoesOn = 1u << kPlus | 1u << kMinus | 1u << kTimes | 1u << kDivide | 1u << kOpen |
+                             1u << kClose | 1u << kLetterM;
+
+}  // namespace
+
+// The commonest argument, one literal or one %N standing alone, is read here at once; anything
+// more goes on in the state machine from where this stopped.
+bool ReadNumberQuickly(EngineState& st, int& value) {
+  const char* const text = st.ScriptText.c_str();
+  const char* q = text + st.ReadPos;
+  while (RoleOf(*q) == kBlank) ++q;
+  const char* start = q;
+  uint32_t operand, digit;
+  if ((operand = DigitValue(*q)) < 10) {
+    while ((digit = DigitValue(*++q)) < 10) operand = operand * 10 + digit;
+    if (q - start > kMaxQuickLiteralDigits) return false;
+  } else if (*q == '%' && (operand = DigitValue(q[1])) < 10) {
+    start = ++q;
+    while ((digit = DigitValue(*++q)) < 10) operand = operand * 10 + digit;
+    if (q - start > kMaxVariableDigits || operand >= static_cast<uint32_t>(kVariableCount)) return false;
+    operand = static_cast<uint32_t>(st.script.numVars[operand]);
+  } else {
+    return ReadQuickExpression(st, q, nullptr, value);
+  }
+  const char* end = q;
+  while (RoleOf(*end) == kBlank) ++end;
+  if ((kGoesOn >> RoleOf(*end)) & 1) return ReadQuickExpression(st, q, &operand, value);
+  st.ReadPos = static_cast<int>(end - text);
+  value = static_cast<int32_t>(operand);
   return true;
 }
 

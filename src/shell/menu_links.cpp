@@ -27,7 +27,7 @@ void MenuFontChanged(EngineState&) {}
 void CdPlaybackTurnedOn(EngineState&) {}
 void CdPlaybackTurnedOff(EngineState&) {}
 
-std::string VersionText(const EngineState&) { return "\n"; }
+std::string VersionText(const EngineState& st) { return st.script.versionText + "\n" + st.script.creditText; }
 void OpenVariableEditor(EngineState&) {}
 void RunSettingsDialog(EngineState&, int) {}
 

@@ -59,9 +59,7 @@ void OnMouseUp(EngineState& st, const Event& ev) {
     // While skip or auto mode is on, a click only turns them off.
     if (StopSkipAndAuto(st)) return;
     st.input.leftClick = true;
-    // A voice started by the `v` shortcut stops at the click.
-    CutWaveVoice(st);
-    // Here: store 1 into an armed lr_trap_value.
+    // Here: store 1 into an armed lr_trap_value. (A click wait's click stops a `v` voice.)
     StorePosition(st.input, ev);
   } else {
     st.input.lastMessage = LastMessage::RightUp;

@@ -6,6 +6,7 @@
 #include "graphics/blend.h"
 #include "graphics/loader.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
 #include "text/text_window.h"
 
 namespace talemill {
@@ -103,7 +104,7 @@ void AnimateCursor(EngineState& st, const CursorPicture& c) {
 
 bool AutoModeDue(EngineState& st, uint64_t t0) {
   const TextState& t = st.text;
-  if (!t.autoMode) return false;
+  if (!t.autoMode || IsVoicePlaying(st)) return false;
   const int64_t elapsed = static_cast<int64_t>(Now(st) - t0);
   if (t.autoModeTime >= 0) return elapsed >= t.autoModeTime;
   return elapsed >= static_cast<int64_t>(-static_cast<int64_t>(t.autoModeTime)) * t.statementChars;
@@ -152,6 +153,7 @@ void ClickWait(EngineState& st) {
     PumpOneMessage(st, PumpVariant::B);
     if (!t.autoClick) {
       if (in.leftClick || SkipKeyHeld(st)) {
+        if (in.leftClick) CutWaveVoice(st);
         in.leftClick = false;
         break;
       }
@@ -169,6 +171,8 @@ void ClickWait(EngineState& st) {
     t.cursorKind = 0;
     return;
   }
+  // The click voice: the page voice after a page wait, else the line voice (not in skip mode).
+  if (!t.skipMode) PlaySoundCue(st, st.sound.clickVoice[t.cursorKind == 2 ? 1 : 0]);
   if (t.cursorKind != 0 && cursor.shown) RestoreUnderCursor(st);
   t.cursorKind = 0;
 }

@@ -68,20 +68,13 @@ void ExpandCell(GlyphCell& cell) {
   }
 }
 
-void RasterizeCell(EngineState& st, const GlyphRequest& req, GlyphCell& out) {
-  out.width = req.width;
-  out.height = req.height;
-  out.coverage.assign(static_cast<size_t>(std::max(0, req.width)) * std::max(0, req.height), 0);
-  if (req.width <= 0 || req.height <= 0 || req.width > kMaxGlyphSize || req.height > kMaxGlyphSize ||
-      req.face < 0 || !EnsureFonts(st)) {
-    ExpandCell(out);
-    return;
-  }
-  const int subW = 3 * req.width, subH = 3 * req.height;
-  std::vector<uint8_t>& sub = st.text.glyphs.subPixels;
+namespace {
+
+// Draws the cell's characters as on/off pixels at `scale` times the cell size into `sub`.
+void DrawCellCharacters(EngineState& st, const GlyphRequest& req, int scale, std::vector<uint8_t>& sub) {
+  const int subW = scale * req.width, subH = scale * req.height;
   sub.assign(static_cast<size_t>(subW) * subH, 0);
   platform::MonoTarget target{sub.data(), subW, subH, subW};
-
   // A lead byte and its trail form one character; otherwise the two bytes are two half-width
   // characters in the one cell (a NUL second byte draws nothing).
   unsigned codes[2] = {req.first, req.second};
@@ -100,7 +93,32 @@ void RasterizeCell(EngineState& st, const GlyphRequest& req, GlyphCell& out) {
     if (req.bold) platform::DrawMonoGlyph(*st.text.fonts, req.face, ch, subW, subH, req.vertical, x + 1, y, target);
     pen += advance;
   }
-  ReduceSubPixels(sub.data(), subW, req.width, req.height, out.coverage.data());
+}
+
+bool Drawable(EngineState& st, const GlyphRequest& req) {
+  return req.width > 0 && req.height > 0 && req.width <= kMaxGlyphSize && req.height <= kMaxGlyphSize &&
+         req.face >= 0 && EnsureFonts(st);
+}
+
+}  // namespace
+
+void RasterizeCell(EngineState& st, const GlyphRequest& req, GlyphCell& out) {
+  out.width = req.width;
+  out.height = req.height;
+  out.coverage.assign(static_cast<size_t>(std::max(0, req.width)) * std::max(0, req.height), 0);
+  if (Drawable(st, req)) {
+    std::vector<uint8_t>& sub = st.text.glyphs.subPixels;
+    DrawCellCharacters(st, req, 3, sub);
+    ReduceSubPixels(sub.data(), 3 * req.width, req.width, req.height, out.coverage.data());
+  }
+  ExpandCell(out);
+}
+
+void RasterizePlainCell(EngineState& st, const GlyphRequest& req, GlyphCell& out) {
+  out.width = req.width;
+  out.height = req.height;
+  out.coverage.assign(static_cast<size_t>(std::max(0, req.width)) * std::max(0, req.height), 0);
+  if (Drawable(st, req)) DrawCellCharacters(st, req, 1, out.coverage);
   ExpandCell(out);
 }
 

@@ -47,6 +47,9 @@ void ExpandCell(GlyphCell& cell);
 // Draws and reduces one cell without the cache.
 void RasterizeCell(EngineState& st, const GlyphRequest& req, GlyphCell& out);
 
+// The same at the cell size without the filter: every pixel fully on or off (plain text).
+void RasterizePlainCell(EngineState& st, const GlyphRequest& req, GlyphCell& out);
+
 // The cached cell (drawn on first use).
 GlyphCell& CachedGlyph(EngineState& st, const GlyphRequest& req);
 

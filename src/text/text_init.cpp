@@ -19,6 +19,9 @@ bool WindowComposed(EngineState& st) { return TextWindowInComposition(st); }
 bool WindowAtBack(EngineState& st) { return TextWindowAtBack(st); }
 bool Skipping(EngineState& st) { return TextSkipMode(st) || SkipKeyHeld(st); }
 
+// A right-click routine or trap entered from a click wait returns into the same wait.
+void ResumeTextWait(EngineState& st, char mark) { DrawDisplayText(st, std::string(1, mark)); }
+
 }  // namespace
 
 void TextInit(EngineState& st) {
@@ -29,6 +32,7 @@ void TextInit(EngineState& st) {
   st.hooks.textWindowAtBack = WindowAtBack;
   st.hooks.buildStringSprite = BuildStringSprite;
   st.hooks.skipping = Skipping;
+  st.hooks.resumeTextWait = ResumeTextWait;
   st.text.window.right = st.ScreenWidth;
   st.text.window.bottom = st.ScreenHeight;
 }

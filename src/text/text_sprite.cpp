@@ -52,12 +52,18 @@ void RasterizeText(EngineState& st, Surface& target, int left, int cellWidth, co
     req.second = static_cast<unsigned char>(text[i + 1]);
     i += 2;
     if (x < cellWidth) {
-      GlyphCell& g = CachedGlyph(st, req);
-      if (f.kind == 2) {
-        for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {2, 1}, {1, 2}}) BlendCell(g, x + dx, dy, 0, {}, cell, nullptr);
-        BlendCell(g, x + 1, 1, ink, {}, cell, nullptr);
+      if (f.kind == 0) {
+        BlendCell(CachedGlyph(st, req), x, 0, ink, f.shadow, cell, nullptr);
       } else {
-        BlendCell(g, x, 0, ink, f.shadow, cell, nullptr);
+        // Plain and outlined text use the font at the cell size, without anti-aliasing.
+        GlyphCell plain;
+        RasterizePlainCell(st, req, plain);
+        if (f.kind == 2) {
+          for (auto [dx, dy] : {std::pair{1, 0}, {0, 1}, {2, 1}, {1, 2}}) BlendCell(plain, x + dx, dy, 0, {}, cell, nullptr);
+          BlendCell(plain, x + 1, 1, ink, {}, cell, nullptr);
+        } else {
+          BlendCell(plain, x, 0, ink, {}, cell, nullptr);
+        }
       }
     }
     x += f.step;

@@ -162,6 +162,7 @@ void SpeedWait(EngineState& st, uint64_t since) {
       }
     }
     AnimationTick(st);
+    FlushTypedOnNewFrame(st);
   }
 }
 

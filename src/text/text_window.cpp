@@ -199,6 +199,15 @@ void PresentTyped(EngineState& st, const TextRect& r) {
   }
 }
 
+void FlushTypedOnNewFrame(EngineState& st) {
+  TextState& t = st.text;
+  if (!t.pendingPresent) return;
+  const uint64_t frame = DisplayFrame(st);
+  if (frame == t.presentedFrame) return;
+  t.presentedFrame = frame;
+  FlushTyped(st);
+}
+
 void FlushTyped(EngineState& st) {
   TextState& t = st.text;
   if (!t.pendingPresent) return;

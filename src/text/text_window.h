@@ -44,8 +44,9 @@ struct GlyphRequest;
 void DrawGlyphWith(EngineState& st, const GlyphRequest& req, int x, int y, int colour);
 // Shows the screen rectangle, at most once per display frame while typing.
 void PresentTyped(EngineState& st, const TextRect& r);
-// Shows whatever typing left waiting.
+// Shows whatever typing left waiting; the second only once a new display frame has begun.
 void FlushTyped(EngineState& st);
+void FlushTypedOnNewFrame(EngineState& st);
 void PresentRect(EngineState& st, const TextRect& r);
 
 }  // namespace talemill

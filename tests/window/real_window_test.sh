@@ -19,13 +19,15 @@ done
 
 rm -rf "$out"
 mkdir -p "$out"
+exec > >(tee "$out/test.log") 2>&1  # the steps stay readable after a failed run
 
 xvfb_pid="" wm_pid="" engine_pid=""
 cleanup() {
   [ -n "$engine_pid" ] && kill -9 "$engine_pid" 2>/dev/null
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  # Only what this script started (a bare `wait` would also wait for the log's tee).
+  for pid in $engine_pid $wm_pid $xvfb_pid; do wait "$pid" 2>/dev/null; done
 }
 trap cleanup EXIT
 
@@ -94,16 +96,24 @@ pixel() {
 expect_light() { read -r r g b <<<"$(pixel "$1" "$2" "$3")"; [ "$r" -gt 150 ] && [ "$g" -gt 150 ] && [ "$b" -gt 150 ]; }
 expect_dark() { read -r r g b <<<"$(pixel "$1" "$2" "$3")"; [ "$r" -lt 40 ] && [ "$g" -lt 40 ] && [ "$b" -lt 40 ]; }
 
-# close_window ANSWER: sends the close request and answers the question box (Return = Yes,
-# Escape = No).
+# answer_box TITLE KEY: waits for the message box and presses KEY in it (Return = its default
+# button, Yes or OK; Escape = No) until it goes. A key that lands on the game window instead
+# is harmless there.
+answer_box() {
+  local box
+  box=$(find_window "$1" 10) || fail "no box \"$1\""
+  for ((try = 0; try < 20; try++)); do
+    xdotool windowfocus "$box" 2>/dev/null
+    xdotool key "$2"
+    wait_for 1 no_window "$1" && return 0
+  done
+  fail "the box \"$1\" stayed open"
+}
+
+# close_window KEY: sends the close request and answers the question.
 close_window() {
   "$closer" "$wid" || fail "cannot send the close request"
-  local box
-  box=$(find_window '終了確認' 10) || fail "no close question"
-  sleep 0.3
-  xdotool windowfocus "$box" 2>/dev/null
-  xdotool key "$1"
-  wait_for 10 no_window '終了確認' || fail "the question box stayed open"
+  answer_box '終了確認' "$1"
 }
 
 engine_exited() { ! kill -0 "$engine_pid" 2>/dev/null; }
@@ -121,25 +131,35 @@ bar_drawn() { import -window "$wid" "$out/window.png" && expect_light "$out/wind
 wait_for 30 bar_drawn || fail "no menu bar at the top ($(pixel "$out/window.png" 620 $((bar / 2))))"
 expect_dark "$out/window.png" 320 $((bar + 240)) || fail "the game area is not the black start screen"
 
-# --- 2. Full screen chosen in the menu with the mouse: "画面", then "フルスクリーン". ---
+# --- 2. A click on the menu bar stays with the bar; a click in the picture ends the game's
+#        click wait, and the game then shows its box. ---
+xdotool mousemove --window "$wid" 630 $((bar / 2)) click 1
+sleep 1
+[ -z "$(window_id 'クリック')" ] || fail "a click on the menu bar reached the game"
+xdotool mousemove --window "$wid" 320 $((bar + 300)) click 1
+answer_box 'クリック' Return
+log "the click in the picture reached the game; the one on the bar did not"
+
+# --- 3. Full screen chosen in the menu with the mouse: "画面", then "フルスクリーン". ---
 xdotool mousemove --window "$wid" 18 $((bar / 2)) click 1
-sleep 0.5
-import -window "$wid" "$out/menu_open.png"
-xdotool mousemove --window "$wid" 40 $((bar + bar / 2 + 4)) click 1
+item_y=$((bar + bar / 2 + 4))
+popup_open() { import -window "$wid" "$out/menu_open.png" && expect_light "$out/menu_open.png" 90 "$item_y"; }
+wait_for 20 popup_open || fail "the 画面 popup did not open"
+xdotool mousemove --window "$wid" 40 "$item_y" click 1
 wait_for 10 has_geometry 1280 1024 || fail "the menu's full screen left the window at $(geometry)"
 log "full screen: $(geometry)"
 sleep 0.5
 import -window "$wid" "$out/fullscreen.png"
 expect_dark "$out/fullscreen.png" 640 600 || fail "full screen does not show the game picture"
 
-# --- 3. Alt+Enter returns to the window. ---
+# --- 4. Alt+Enter returns to the window. ---
 xdotool mousemove --window "$wid" 640 600
 xdotool windowfocus "$wid" 2>/dev/null
 xdotool key alt+Return
 wait_for 10 has_geometry 640 "$height" || fail "Alt+Enter left the window at $(geometry)"
 log "back in a window: $(geometry)"
 
-# --- 4. The close box: No keeps the game, Yes ends it with code 0. ---
+# --- 5. The close box: No keeps the game, Yes ends it with code 0. ---
 close_window Escape
 sleep 0.5
 engine_exited && fail "the engine ended although the close question was answered No"
@@ -150,7 +170,7 @@ code=$?
 engine_pid=""
 [ "$code" = 0 ] || fail "exit code $code after a confirmed close"
 
-# --- 5. Scaled x2 for today's displays. ---
+# --- 6. Scaled x2 for today's displays. ---
 start_engine scale2 --scale 2
 # The bar's captions grow with the window: 16-pixel text instead of 12.
 wait_for 10 has_geometry 1280 $((960 + bar + 4)) || fail "--scale 2 gave $(geometry)"

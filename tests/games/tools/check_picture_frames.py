@@ -117,7 +117,29 @@ def check_effects():
     expect(c, "sharp_again", {(0, 70): red, (9, 79): red, (10, 79): yellow, (0, 69): yellow})
 
 
+def check_animation():
+    c = "pictures_cells_animate_while_waiting"
+    cells = [(255, 0, 0), (0, 255, 0), (0, 0, 255)]
+    shown = {}
+    for name in ["t560", "t700", "t900", "t1200", "t1500", "exit"]:
+        rows = frame(c, name)
+        for n, x0 in ((1, 10), (2, 40), (3, 70)):
+            area = {rows[y][x] for y in range(10, 20) for x in range(x0, x0 + 10)}
+            if len(area) != 1 or next(iter(area)) not in cells:
+                failures.append(f"{c}/{name}: sprite {n} does not show one whole cell: {area}")
+            shown.setdefault(n, []).append(cells.index(next(iter(area))))
+    if len(set(shown[1])) < 2:
+        failures.append(f"{c}: the wrapping sprite never moved: {shown[1]}")
+    # Loop mode 1 stops on the last cell: 0 -> 1 -> 2 after two 100 ms delays, then stays.
+    if shown[3][0] != 0 or shown[3][2:] != [2, 2, 2, 2]:
+        failures.append(f"{c}: the stopping sprite went {shown[3]}")
+    # Ping-pong with delays 50, 300, 100: 0 -> 1 at once, 1 for 300 ms, 2 for 100 ms, back to 1.
+    if shown[2][:4] != [1, 1, 2, 1]:
+        failures.append(f"{c}: the ping-pong sprite went {shown[2]}")
+
+
 if __name__ == "__main__":
+    check_animation()
     check_layers()
     check_filters()
     check_effects()

@@ -60,7 +60,13 @@ def effects():
     write_bmp(os.path.join(g, "dot.bmp"), 10, 10, solid((255, 0, 0)))
 
 
+def animation():
+    g = game("pictures_cells_animate_while_waiting")
+    write_bmp(os.path.join(g, "cells.bmp"), 30, 10, lambda x, y: ((255, 0, 0), (0, 255, 0), (0, 0, 255))[x // 10])
+
+
 if __name__ == "__main__":
+    animation()
     layers()
     filters()
     effects()

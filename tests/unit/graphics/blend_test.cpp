@@ -118,6 +118,16 @@ TEST(Blend, WritesStayInsideTheClipTheScreenAndTheTarget) {
   EXPECT_EQ(PixelAt(small, 3, 3), (Bgr{0, 0, 0}));
 }
 
+TEST(Blend, PositionsAtTheEndsOfTheIntRangeDrawNothing) {
+  EngineState st;
+  st.ScreenWidth = 4, st.ScreenHeight = 4;
+  Surface dst;
+  ResizeSurface(dst, 4, 4);
+  Sprite s = SolidSprite(10, 10, Bgr{5, 5, 5});
+  for (int pos : {2147483647, 2147483600, -2147483647 - 1}) DrawSprite(st, s, dst, nullptr, pos, pos);
+  EXPECT_EQ(PixelAt(dst, 0, 0), (Bgr{0, 0, 0}));
+}
+
 TEST(Blend, EightBitSpritesKeyOnTheIndex) {
   EngineState st;
   st.ScreenWidth = 4, st.ScreenHeight = 1;

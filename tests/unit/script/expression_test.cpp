@@ -157,6 +157,7 @@ TEST(EvalCondition, Errors) {
   };
   const Case cases[] = {
       {"%0 1", false, "if条件式が間違っています。"},
+      {"%0", false, "if条件式が間違っています。"},  // the text ends where the operator should be
       {"foo==1", false, "if条件式が間違っています。"},  // an alias starting with f is refused
       {"lval==1", false, "if条件式が間違っています。"},
       {"fchk \"a.bmp\"", true, "fchk条件式は、定義ブロックでは使えません。"},

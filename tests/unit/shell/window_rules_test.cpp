@@ -174,7 +174,7 @@ TEST(WindowRules, ARemovedBarStaysAwayInFullScreen) {
 }
 
 TEST(MenuCommands, SettingsAndTheirTicks) {
-  Engine e = MakeEngine("settings", "0 answer no\n0 answer yes\n");
+  Engine e = MakeEngine("settings", "0 answer ok\n0 answer no\n0 answer yes\n");
   EngineState& st = *e.st;
   MenuState& menu = st.shell.menu;
   RunMenuCommand(st, kCmdTextFast);
@@ -199,6 +199,11 @@ TEST(MenuCommands, SettingsAndTheirTicks) {
   RunMenuCommand(st, kCmdScale1 + 1);
   EXPECT_EQ(menu.scale, 2);
   EXPECT_TRUE(MenuTicked(menu, kCmdScale1 + 1) && !MenuTicked(menu, kCmdScale1));
+  st.script.versionText = "版1";
+  st.script.creditText = "作者";
+  RunMenuCommand(st, kCmdVersion);
+  const std::string about = reinterpret_cast<const char*>(u8"\"title\":\"バージョン情報\",\"text\":\"版1\\n作者\"");
+  EXPECT_NE(e.Transcript().find(about), std::string::npos) << e.Transcript();
   // Reset asks first: No leaves it, Yes requests it.
   RunMenuCommand(st, kCmdReset);
   EXPECT_FALSE(st.shell.menuResetRequested);

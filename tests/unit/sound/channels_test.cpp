@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/engine_state.h"
+#include "encoders.h"
 #include "script/variables.h"
 #include "sound/sound.h"
 #include "sound/sound_ops.h"
@@ -208,13 +209,6 @@ TEST(SoundChannels, AudioOutHoldsTheMixAtTheRightTimeAndVolume) {
   EXPECT_EQ(PeakBetween(s, 192, 380), 0);
 }
 
-}  // namespace
-}  // namespace talemill::test
-
-#include "encoders.h"
-
-namespace talemill::test {
-namespace {
 
 std::vector<std::string>& OpenCalls() {
   static std::vector<std::string> calls;  // the plug-in's entry points are plain functions

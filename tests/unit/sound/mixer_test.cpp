@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 namespace talemill {
 namespace {
@@ -200,13 +201,6 @@ TEST(Mixer, FreesWhatItLetsGoOfOnlyThroughNotices) {
   EXPECT_EQ(released, 1);
 }
 
-}  // namespace
-}  // namespace talemill
-
-#include <thread>
-
-namespace talemill {
-namespace {
 
 // The audio thread renders while the script thread loads, plays, stops and changes gains: no
 // lock is taken, nothing is lost, and everything handed over comes back to be freed.

@@ -231,11 +231,6 @@ TEST(SoundMusic, ThePluginPlayerTakesWhatItCanOpen) {
                                "open 5 own.wav", "open 99 plug.ogg", "volume 99 0", "play 99 1", "close 99"}));
 }
 
-}  // namespace
-}  // namespace talemill::test
-
-namespace talemill::test {
-namespace {
 
 TEST(SoundSaves, KeptMusicAndLoopingSoundsComeBackAfterALoad) {
   auto e = MakeSoundEngine("save_restore");
