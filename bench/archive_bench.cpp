@@ -69,6 +69,9 @@ void InflateLoop(benchmark::State& state, const std::string& raw) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raw.size()));
 }
 
+// The shared machines' load comes and goes: each measure is the mean of a few runs.
+constexpr int kRepetitions = 3;
+
 constexpr int kLzssWidth = 1024, kLzssHeight = 683;  // about 2 MB
 constexpr int kSpbWidth = 800, kSpbHeight = 600;
 
@@ -82,10 +85,10 @@ void BM_LzssDecode(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * raw.size()));
 }
-BENCHMARK(BM_LzssDecode);
+BENCHMARK(BM_LzssDecode)->Repetitions(kRepetitions);
 
 void BM_ZlibInflate(benchmark::State& state) { InflateLoop(state, Raw(MakePicture(kLzssWidth, kLzssHeight))); }
-BENCHMARK(BM_ZlibInflate);
+BENCHMARK(BM_ZlibInflate)->Repetitions(kRepetitions);
 
 void BM_SpbDecode(benchmark::State& state) {
   const pack::Picture pic = MakePicture(kSpbWidth, kSpbHeight);
@@ -97,11 +100,11 @@ void BM_SpbDecode(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * pic.bgr.size()));
 }
-BENCHMARK(BM_SpbDecode);
+BENCHMARK(BM_SpbDecode)->Repetitions(kRepetitions);
 
 // Inflate making as many bytes as the SPB picture holds.
 void BM_ZlibInflateSpbSize(benchmark::State& state) { InflateLoop(state, Raw(MakePicture(kSpbWidth, kSpbHeight))); }
-BENCHMARK(BM_ZlibInflateSpbSize);
+BENCHMARK(BM_ZlibInflateSpbSize)->Repetitions(kRepetitions);
 
 constexpr int kIndexEntries = 50000;
 
@@ -139,7 +142,7 @@ void BM_ArchiveLookup(benchmark::State& state) {
     if (++i == queries.size()) i = 0;
   }
 }
-BENCHMARK(BM_ArchiveLookup);
+BENCHMARK(BM_ArchiveLookup)->Repetitions(kRepetitions);
 
 void BM_UnorderedMapLookup(benchmark::State& state) {
   const std::vector<std::string> names = EntryNames();
@@ -154,7 +157,7 @@ void BM_UnorderedMapLookup(benchmark::State& state) {
     if (++i == queries.size()) i = 0;
   }
 }
-BENCHMARK(BM_UnorderedMapLookup);
+BENCHMARK(BM_UnorderedMapLookup)->Repetitions(kRepetitions);
 
 }  // namespace
 }  // namespace talemill

@@ -48,6 +48,13 @@ constexpr std::array<char, 256> kFold = MakeFold();
 bool NormaliseName(std::string_view name, std::array<char, kArchiveNameLimit>& buf, std::string_view& out) {
   const size_t n = name.size();
   if (n >= kArchiveNameLimit) return false;
+  // Most names are asked for as stored: lower case, `\`, ASCII. Those are used as they are.
+  bool plain = true;
+  for (char c : name) plain &= kFold[static_cast<unsigned char>(c)] == c && static_cast<unsigned char>(c) < 0x80;
+  if (plain) {
+    out = name;
+    return true;
+  }
   for (size_t i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(name[i]);
     buf[i] = kFold[c];

@@ -4,11 +4,10 @@
 // each n-bit number m is a new value (n = 8) or a delta (odd m adds (m + 1) / 2, even m takes
 // m / 2 away). Values run left to right on even rows and right to left on odd rows.
 //
-// Each plane is decoded into a plain buffer in that serpentine order, then the three are woven
-// into the bottom-up BGR rows.
+// Values go straight into the picture's bottom-up BGR rows: a cursor walks the serpentine path,
+// four values at a time while a group stays inside one row.
 #include <array>
 #include <cstring>
-#include <memory>
 
 #include "archive/bit_reader.h"
 #include "archive/codecs.h"
@@ -17,8 +16,6 @@
 namespace talemill {
 
 namespace {
-
-constexpr size_t kGroupSlack = 4;  // the last group may run past the picture
 
 // The change an n-bit number m makes (the same for every n): odd m adds (m + 1) / 2, even m
 // takes m / 2 away.
@@ -77,32 +74,76 @@ inline unsigned WidthFor(uint32_t code, uint32_t extraBit) {
   return code + 2;
 }
 
-// Decodes one plane; returns how many values it stored, fewer than `total` when the input ran
-// out (the rest of the plane is then not written).
-[[gnu::always_inline]] inline size_t DecodePlaneWith(BitReader& in, uint8_t* plane, size_t total) {
+// Where the next value of one plane goes, walking the rows in serpentine order.
+class PlaneCursor {
+ public:
+  PlaneCursor(Surface& s, int channel)
+      : s_(s), width_(s.width), height_(s.height), channel_(channel), left_(s.width) {
+    dst_ = s.Row(0) + channel;
+  }
+
+  bool Done() const { return row_ >= height_; }
+
+  void Put(uint8_t v) {
+    if (Done()) return;  // the last group may run past the picture
+    *dst_ = v;
+    if (--left_ > 0) {
+      dst_ += step_;
+      return;
+    }
+    // Next row, the other way round.
+    if (++row_ >= height_) return;
+    step_ = -step_;
+    left_ = width_;
+    dst_ = s_.Row(row_) + channel_ + (step_ < 0 ? 3 * (width_ - 1) : 0);
+  }
+
+  void Put4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+    if (left_ > 4) {  // all four inside the row, with one still to come after them
+      dst_[0] = a;
+      dst_[step_] = b;
+      dst_[2 * step_] = c;
+      dst_[3 * step_] = d;
+      dst_ += 4 * step_;
+      left_ -= 4;
+      return;
+    }
+    Put(a);
+    Put(b);
+    Put(c);
+    Put(d);
+  }
+
+ private:
+  Surface& s_;
+  const int width_, height_;  // copies: the pixel stores could alias the surface's fields
+  const int channel_;
+  uint8_t* dst_;
+  int step_ = 3;
+  int left_;
+  int row_ = 0;
+};
+
+// Decodes one plane into the picture; false when the input ran out (what was not reached stays
+// black).
+[[gnu::always_inline]] inline bool DecodePlaneWith(BitReader& in, PlaneCursor& out) {
   in.Refill();
-  if (!in.Has(8)) return 0;
+  if (!in.Has(8)) return false;
   uint8_t v = static_cast<uint8_t>(in.Take(8));
-  plane[0] = v;
-  size_t pos = 1;
+  out.Put(v);
   // A group takes at most 35 bits, so one refill covers it while input lasts. The top four
   // bits give the width and the group's length (code 7 takes one header bit more), so the
   // reader moves on in one step and the values are taken from the bits it moved over.
-  while (pos < total && in.Plenty()) {
+  while (!out.Done() && in.Plenty()) {
     in.Refill();
     const GroupHeader g = kGroupHeaders[in.Peek(4)];
     const uint64_t window = in.Window();
     in.Consume(g.total);
-    uint8_t* to = plane + pos;
-    pos += 4;
-    const unsigned n = g.width;
     // The group's 4n value bits, right-aligned (n = 0 gives no bits).
     const uint32_t bits = static_cast<uint32_t>(((window << g.header) >> 1) >> g.valueShift);
-    if (n == 8) {
-      to[0] = static_cast<uint8_t>(bits >> 24);
-      to[1] = static_cast<uint8_t>(bits >> 16);
-      to[2] = static_cast<uint8_t>(bits >> 8);
-      to[3] = v = static_cast<uint8_t>(bits);
+    if (g.width == 8) {
+      v = static_cast<uint8_t>(bits);
+      out.Put4(static_cast<uint8_t>(bits >> 24), static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 8), v);
       continue;
     }
     // Two values at a time from a table of their changes; n = 0 finds zero changes.
@@ -111,39 +152,36 @@ inline unsigned WidthFor(uint32_t code, uint32_t extraBit) {
     const uint16_t second = sums[bits & g.pairMask];
     const uint8_t v1 = static_cast<uint8_t>(v + (first >> 8));
     const uint8_t v3 = static_cast<uint8_t>(v1 + (second >> 8));
-    to[0] = static_cast<uint8_t>(v + first);
-    to[1] = v1;
-    to[2] = static_cast<uint8_t>(v1 + second);
-    to[3] = v = v3;
+    out.Put4(static_cast<uint8_t>(v + first), v1, static_cast<uint8_t>(v1 + second), v3);
+    v = v3;
   }
   // The last few bytes: every read is checked, so a value is stored only when it came whole.
-  while (pos < total) {
+  while (!out.Done()) {
     in.Refill();
-    if (!in.Has(3)) return pos;
+    if (!in.Has(3)) return false;
     uint32_t code = in.Take(3);
-    if (code == 7 && !in.Has(1)) return pos;
+    if (code == 7 && !in.Has(1)) return false;
     unsigned n = WidthFor(code, code == 7 ? in.Take(1) : 0);
-    for (int i = 0; i < 4; ++i, ++pos) {
+    for (int i = 0; i < 4; ++i) {
       if (n > 0) {
-        if (!in.Has(n)) return pos;
+        if (!in.Has(n)) return false;
         uint32_t m = in.Take(n);
         v = n == 8 ? static_cast<uint8_t>(m) : ApplyDelta(v, m);
       }
-      plane[pos] = v;
+      out.Put(v);
     }
   }
-  return pos;
+  return true;
 }
 
-// The reader is copied into a local for the loop: the plane's byte stores could otherwise
-// alias its fields and keep them out of registers. The part of the plane the input did not
-// reach is black.
-bool DecodePlane(BitReader& reader, uint8_t* plane, size_t total) {
+// The reader and the cursor are copied into locals for the loop: the picture's byte stores
+// could otherwise alias their fields and keep them out of registers.
+bool DecodePlane(BitReader& reader, Surface& pic, int channel) {
   BitReader in = reader;
-  const size_t stored = DecodePlaneWith(in, plane, total);
+  PlaneCursor out(pic, channel);
+  const bool ok = DecodePlaneWith(in, out);
   reader = in;
-  if (stored < total) std::memset(plane + stored, 0, total - stored);
-  return stored >= total;
+  return ok;
 }
 
 }  // namespace
@@ -155,37 +193,10 @@ bool DecodeSpb(const uint8_t* src, size_t srcSize, Surface& out) {
   const uint64_t total = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
   if (width == 0 || height == 0 || total > kSpbMaxPixels) return false;
 
-  const size_t planeSize = static_cast<size_t>(total) + kGroupSlack;
-  std::unique_ptr<uint8_t[]> planes(new uint8_t[3 * planeSize]);  // every value is written below
-  BitReader in(src + 4, srcSize - 4);
-  int decoded = 0;
-  while (decoded < 3 && DecodePlane(in, planes.get() + decoded * planeSize, static_cast<size_t>(total))) ++decoded;
-  for (int c = decoded + 1; c < 3; ++c) std::memset(planes.get() + c * planeSize, 0, static_cast<size_t>(total));
-
   Surface pic;
-  ResizeSurface(pic, width, height, 24);
-  const uint8_t* blue = planes.get();
-  const uint8_t* green = blue + planeSize;
-  const uint8_t* red = green + planeSize;
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = pic.Row(y);
-    const size_t start = static_cast<size_t>(y) * width;
-    if ((y & 1) == 0) {
-      const uint8_t *b = blue + start, *g = green + start, *r = red + start;
-      for (int x = 0; x < width; ++x, row += 3) {
-        row[0] = b[x];
-        row[1] = g[x];
-        row[2] = r[x];
-      }
-    } else {
-      const size_t last = start + width - 1;
-      const uint8_t *b = blue + last, *g = green + last, *r = red + last;
-      for (int x = 0; x < width; ++x, row += 3) {
-        row[0] = b[-x];
-        row[1] = g[-x];
-        row[2] = r[-x];
-      }
-    }
+  ResizeSurface(pic, width, height, 24);  // black where the input does not reach
+  BitReader in(src + 4, srcSize - 4);
+  for (int c = 0; c < 3 && DecodePlane(in, pic, c); ++c) {
   }
   out = std::move(pic);
   return true;

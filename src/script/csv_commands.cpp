@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "script/csv.h"
 #include "script/game_files.h"
 #include "script/handlers.h"
@@ -58,8 +59,8 @@ int ReadNumberField(CsvFile& f) {
   return ParseIntSaturating(digits);
 }
 
-void Write(CsvFile& f, std::string_view text) {
-  for (char c : text) f.bytes.push_back(f.scrambled ? static_cast<char>(static_cast<uint8_t>(c) ^ kScrambleKeyData) : c);
+void Write(const CsvFile& f, std::string& out, std::string_view text) {
+  for (char c : text) out.push_back(f.scrambled ? static_cast<char>(static_cast<uint8_t>(c) ^ kScrambleKeyData) : c);
 }
 
 }  // namespace
@@ -67,7 +68,6 @@ void Write(CsvFile& f, std::string_view text) {
 void CloseCsvFile(EngineState& st) {
   CsvFile& f = st.script.csv;
   if (f.name.empty()) return;
-  if (f.writing) platform::WriteFileAtomic(f.hostPath, f.bytes);
   if (f.temporaryCopy) platform::RemoveFile(f.hostPath);
   f = CsvFile{};
 }
@@ -140,10 +140,11 @@ void CmdCsvEof(EngineState& st, const CommandDef&) {
 
 void CmdCsvWrite(EngineState& st, const CommandDef&) {
   CsvFile& f = OpenFile(st);
-  if (!f.atLineStart) Write(f, "\r\n");
+  std::string line;
+  if (!f.atLineStart) Write(f, line, "\r\n");
   f.atLineStart = false;
   for (bool first = true;; first = false) {
-    if (!first) Write(f, ",");
+    if (!first) Write(f, line, ",");
     char c = SkipBlanks(st);
     bool number = c == '%' || c == '+' || c == '-' || (c >= '0' && c <= '9');
     bool text = c == '"' || c == '$';
@@ -157,13 +158,15 @@ void CmdCsvWrite(EngineState& st, const CommandDef&) {
       if (!number && !text) FatalError(st, "エラー", "csvwriteの指定が間違っています。");
     }
     if (number) {
-      Write(f, std::to_string(ReadNumber(st)));
+      Write(f, line, std::to_string(ReadNumber(st)));
     } else {
-      Write(f, ReadString(st));
+      Write(f, line, ReadString(st));
     }
     if (!NextIsComma(st)) break;
     ReadComma(st);
   }
+  // Each line goes to the file at once, so nothing is lost when the run ends without csvclose.
+  if (f.writing) platform::AppendToFile(f.hostPath, line);
 }
 
 }  // namespace talemill

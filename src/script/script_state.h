@@ -76,7 +76,7 @@ struct CsvFile {
   bool scrambled = false;
   bool temporaryCopy = false;  // taken out of the archives: deleted when closed
   bool atLineStart = false;    // writing: nothing written on the current line yet
-  std::string bytes;           // reading: the whole file; writing: what is written so far
+  std::string bytes;           // reading: the whole file
   size_t readPos = 0;
   bool atEnd = false;          // a read has reached the end of the file
 };

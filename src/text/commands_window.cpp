@@ -26,7 +26,7 @@ void CheckGlyphSize(EngineState& st, const char* message, int w, int h, int xSte
   }
 }
 
-void ReadWindowBackground(EngineState& st, bool keepRect) {
+void ReadWindowBackground(EngineState& st) {
   TextWindow& w = st.text.window;
   if (SkipBlanks(st) == '#') {
     w.colour = ReadColour(st, "", "エラー");
@@ -37,7 +37,6 @@ void ReadWindowBackground(EngineState& st, bool keepRect) {
   w.colour = -1;
   w.imageTag = ReadString(st);
   LoadSpriteImageJ(st, w.image, w.imageTag);
-  (void)keepRect;
 }
 
 void RepaintWindow(EngineState& st) {
@@ -76,7 +75,7 @@ void SetWindow(EngineState& st, bool resetBacklog) {
   ReadComma(st);
   w.shadow = ReadNumber(st);
   ReadComma(st);
-  ReadWindowBackground(st, false);
+  ReadWindowBackground(st);
   ReadComma(st);
   w.left = ReadNumber(st);
   ReadComma(st);
@@ -103,7 +102,7 @@ void CmdSetWindow2(EngineState& st, const CommandDef&) {
   t.windowInComposition = false;
   t.windowShown = false;
   ShowScreenRect(st, WindowRect(st), false);
-  ReadWindowBackground(st, true);
+  ReadWindowBackground(st);
   BlendTextWindow(st, TextScreen(st), nullptr);
   t.windowInComposition = true;
   t.windowShown = true;

@@ -69,6 +69,13 @@ TEST(CsvCommands, ScrambledModes) {
   EXPECT_EQ(p.st->script.strVars[3], "next");
 }
 
+TEST(CsvCommands, LinesReachTheFileWithoutClose) {
+  std::string dir = MakeTestDir("csv_unclosed");
+  Played p = PlayScript("", "csvopen \"u.csv\",\"w\"\ncsvwrite 1,2\ncsvwrite 3", dir);
+  EXPECT_EQ(p.result.code, 0);
+  EXPECT_EQ(ReadFile(dir + "/u.csv"), "1,2\r\n3");
+}
+
 TEST(CsvCommands, FieldsHold511Bytes) {
   std::string dir = MakeTestDir("csv_long_field");
   WriteFile(dir + "/long.csv", std::string(600, 'x') + ",y");
