@@ -141,10 +141,16 @@ answer_box 'クリック' Return
 log "the click in the picture reached the game; the one on the bar did not"
 
 # --- 3. Full screen chosen in the menu with the mouse: "画面", then "フルスクリーン". ---
-xdotool mousemove --window "$wid" 18 $((bar / 2)) click 1
 item_y=$((bar + bar / 2 + 4))
 popup_open() { import -window "$wid" "$out/menu_open.png" && expect_light "$out/menu_open.png" 90 "$item_y"; }
-wait_for 20 popup_open || fail "the 画面 popup did not open"
+# Right after a box closes, the window manager may still be handing the focus back and take
+# the first click for itself: click again while the popup has not shown.
+opened=""
+for ((try = 0; try < 5; try++)); do
+  xdotool mousemove --window "$wid" 18 $((bar / 2)) click 1
+  if wait_for 3 popup_open; then opened=yes; break; fi
+done
+[ -n "$opened" ] || fail "the 画面 popup did not open"
 xdotool mousemove --window "$wid" 40 "$item_y" click 1
 wait_for 10 has_geometry 1280 1024 || fail "the menu's full screen left the window at $(geometry)"
 log "full screen: $(geometry)"
