@@ -11,6 +11,7 @@
 #include "script/dispatch.h"
 #include "script/labels.h"
 #include "script/readers.h"
+#include "script/token_reader.h"
 #include "script/variables.h"
 
 namespace talemill {
@@ -99,8 +100,8 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
         break;
       default:
         if (IsCommandStart(c)) {
-          std::string_view name = ReadTokenView(st);
-          Dispatch(st, name, s.tokenHash);
+          std::string_view name = ScanToken(st);
+          DispatchCommand(st, name, s.tokenHash);
           if (s.debug.windowOpen && s.debug.stepMode && st.platform) {
             st.platform->MessageBox("ステップ実行", "ステップ実行中", platform::BoxButtons::Ok, platform::BoxIcon::None);
           }

@@ -20,4 +20,8 @@ int ApplyOperator(EngineState& st, char op, int left, int right);
 // ReadNumber without its one-pass shortcut for common expressions (tests compare the two).
 int ReadNumberInFull(EngineState& st);
 
+// The shortcut alone: false, having reported nothing, for an expression it leaves to the full
+// reader (ReadPos may then have moved; ReadNumber puts it back).
+bool ReadNumberQuickly(EngineState& st, int& value);
+
 }  // namespace talemill

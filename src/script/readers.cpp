@@ -9,6 +9,7 @@
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "script/debug_trace.h"
+#include "script/token_reader.h"
 #include "script/variables.h"
 
 namespace talemill {
@@ -151,33 +152,15 @@ char ReadComma(EngineState& st) {
 
 bool NextIsComma(EngineState& st) { return SkipBlanks(st) == ','; }
 
-std::string_view ReadTokenView(EngineState& st) {
+void TokenTooLong(EngineState& st, int pos) {
   ScriptState& s = st.script;
-  const char* p = st.ScriptText.c_str();
-  int pos = st.ReadPos;
-  while (ClassOf(p[pos]) & kCharBlank) ++pos;
-  int len = 0;
-  uint32_t hash = kHashSeed;
-  if (ClassOf(p[pos]) & kCharNameStart) {
-    do {
-      if (len == kMaxTokenBytes) {
-        std::string name(s.token, static_cast<size_t>(len));
-        name.push_back(static_cast<char>(kCharTables.lower[static_cast<uint8_t>(p[pos])]));
-        st.ReadPos = pos;
-        FatalErrorF(st, "命令エラー", "長すぎるトークンです:%s", name.c_str());
-      }
-      uint8_t c = kCharTables.lower[static_cast<uint8_t>(p[pos++])];
-      s.token[len++] = static_cast<char>(c);
-      hash = HashStep(hash, c);
-    } while (ClassOf(p[pos]) & kCharName);
-  }
-  s.token[len] = '\0';
-  s.tokenLength = len;
-  s.tokenHash = hash;
-  while (ClassOf(p[pos]) & kCharBlank) ++pos;
+  std::string name(s.token, static_cast<size_t>(s.tokenLength = kMaxTokenBytes));
+  name.push_back(static_cast<char>(kCharTables.lower[static_cast<uint8_t>(st.ScriptText.c_str()[pos])]));
   st.ReadPos = pos;
-  return std::string_view(s.token, static_cast<size_t>(len));
+  FatalErrorF(st, "命令エラー", "長すぎるトークンです:%s", name.c_str());
 }
+
+std::string_view ReadTokenView(EngineState& st) { return ScanToken(st); }
 
 std::string ReadToken(EngineState& st) { return std::string(ReadTokenView(st)); }
 

@@ -148,6 +148,8 @@ void ClickWait(EngineState& st) {
   const uint64_t t0 = Now(st);
   bool waiting = !EndRequested(st);
   while (waiting) {
+    // (After 1000 ms the read history and the global variables are saved once: the persistent
+    // files' subsystem will be called here.)
     if (AutoModeDue(st, t0)) break;
     if (t.autoClick && Now(st) >= t0 + static_cast<uint64_t>(std::max(0, t.autoClickTime))) break;
     PumpOneMessage(st, PumpVariant::B);
@@ -163,6 +165,7 @@ void ClickWait(EngineState& st) {
       // The right-click action belongs to the system menu; until it is there the wait goes on.
       in.rightClick = false;
     }
+    // (A wheel turn away from the user opens the backlog here once the backlog view exists.)
     AnimationTick(st);
     AnimateCursor(st, cursor);
     if (EndRequested(st)) waiting = false;

@@ -205,20 +205,27 @@ Outcome Evaluate(TestEngine& st, const std::string& text, bool full) {
   return o;
 }
 
-// The one-pass shortcut must agree with the full reader on values, errors and end positions.
+// The one-pass shortcut must agree with the full reader on values, errors and end positions,
+// and must itself answer most ordinary expressions (else the comparison proves little).
 TEST(ReadNumber, ShortcutAgreesWithTheFullReader) {
-  const char* pieces[] = {"1", "23", "0", "%1", "%8", "%9", "%%1", "ten", "modx", "+", "-", "*", "/", " mod ",
-                          "mod", "(", ")", " ", "\t", "\n", ",", "4294967296", "1234567890", "%4096", "=", "x"};
+  const char* pieces[] = {"1", "23", "0", "7", "%1", "%8", "%9", "%0", "%%1", "%0004", "%00004", "%4095", "ten",
+                          "modx", "mo", "+", "-", "-", "*", "*", "/", "/", " mod ", "MOD\t", " mod\n", "mod",
+                          "(", "(", ")", ")", " ", "\t", "\n", ",", ":", "4294967296", "1234567890", "123456789",
+                          "%4096", "=", "x", "?1[0]", "2147483647", "-2147483648"};
   std::mt19937 rng(12345);
-  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1), len(1, 9);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1), len(1, 12);
   auto st = MakeScriptEngine("", false);
-  for (int i = 0; i < 8; ++i) st->script.numVars[i] = i * 7 - 20;
-  st->script.numVars[8] = INT_MIN;
-  st->script.numVars[9] = -1;
+  const int32_t values[] = {0, 1, -1, 2, -2, 3, 7, -7, INT_MIN, INT_MAX, 65536, -65536};
+  std::uniform_int_distribution<size_t> pickValue(0, std::size(values) - 1);
   DefineNumberAlias(*st, "ten", 10);
   DefineNumberAlias(*st, "modx", 3);
-  int agreed = 0;
-  for (int i = 0; i < 20000; ++i) {
+  const int maxima[] = {3};
+  DeclareArray(*st, 1, maxima, 1);
+  int agreed = 0, answered = 0;
+  constexpr int kRounds = 40000;
+  for (int i = 0; i < kRounds; ++i) {
+    for (int v = 0; v < 10; ++v) st->script.numVars[v] = values[pickValue(rng)];
+    st->script.numVars[4095] = values[pickValue(rng)];
     std::string text;
     for (size_t n = len(rng); n > 0; --n) text += pieces[pick(rng)];
     Outcome quick = Evaluate(*st, text, false), full = Evaluate(*st, text, true);
@@ -227,8 +234,36 @@ TEST(ReadNumber, ShortcutAgreesWithTheFullReader) {
     EXPECT_EQ(quick.value, full.value) << text;
     EXPECT_EQ(quick.endPos, full.endPos) << text;
     agreed += quick == full;
+    st->ScriptText = text;
+    st->ReadPos = 0;
+    int value = 0;
+    RunResult r = RunCatchingExit(*st, [&] { answered += ReadNumberQuickly(*st, value); });
+    EXPECT_FALSE(r.exited && !full.fatal) << text;
   }
-  EXPECT_EQ(agreed, 20000);
+  EXPECT_EQ(agreed, kRounds);
+  EXPECT_GT(answered, kRounds / 10);
+}
+
+// Expressions the shortcut must answer itself, with the full reader's results.
+TEST(ReadNumber, ShortcutAnswersOrdinaryExpressions) {
+  const char* texts[] = {"%1+%2*3-(4 mod 3)\n", "1", "%4095,", "-5", "2*-3", "2--3", "(((1)))", "7 MOD\t3",
+                         "%8/%9", "%8 mod %9", "ten*ten", "999999999+1", "%0004", "1 2", "3 mod\n4"};
+  auto st = MakeScriptEngine("", false);
+  st->script.numVars[1] = 5;
+  st->script.numVars[2] = 7;
+  st->script.numVars[8] = INT_MIN;
+  st->script.numVars[9] = -1;
+  DefineNumberAlias(*st, "ten", 10);
+  for (const char* text : texts) {
+    Outcome full = Evaluate(*st, text, true);
+    ASSERT_FALSE(full.fatal) << text;
+    st->ScriptText = text;
+    st->ReadPos = 0;
+    int value = 0;
+    EXPECT_TRUE(ReadNumberQuickly(*st, value)) << text;
+    EXPECT_EQ(value, full.value) << text;
+    EXPECT_EQ(st->ReadPos, full.endPos) << text;
+  }
 }
 
 }  // namespace
