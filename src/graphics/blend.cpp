@@ -112,6 +112,16 @@ void PaletteRow(uint8_t* d, const Surface& src, const uint8_t* idx, int n, int k
   }
 }
 
+// Asks for the next row of an Alpha sprite (colour and mask halves, and the pixels it lands
+// on) while this row is drawn: the rows are far apart, so the processor cannot guess them.
+void PrefetchRow(const uint8_t* d, const uint8_t* s, const uint8_t* mask, int bytes) {
+  for (int k = 0; k < bytes; k += 64) {
+    __builtin_prefetch(d + k, 1);
+    __builtin_prefetch(s + k);
+    __builtin_prefetch(mask + k);
+  }
+}
+
 }  // namespace
 
 void BlendBytes(uint8_t* out, const uint8_t* newer, const uint8_t* older, int count, unsigned a) {
@@ -179,6 +189,7 @@ void DrawSprite(const EngineState& st, Sprite& src, Surface& dst, const Rect* cl
     uint8_t* d = dst.Row(dy) + x0 * 3;
     const uint8_t* sp = s.Row(dy - y) + srcX * bpp;
     if (alphaMode) {
+      if (dy > y0) PrefetchRow(dst.Row(dy - 1) + x0 * 3, sp + s.stride, sp + s.stride + visible * 3, n * 3);
       AlphaRow(d, sp, sp + visible * 3, n, alpha, src.additive != 0);
     } else if (bpp == 1) {
       PaletteRow(d, s, sp, n, keyed ? keyIndex : -1, alpha);
