@@ -12,9 +12,14 @@ setup:
 build: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
+	@$(MAKE) --no-print-directory demo/art/.made
+
+# The demo's pictures are drawn by a script of ours, again whenever the script changes.
+demo/art/.made: tools/demo-art/make_art.py
+	@python3 tools/demo-art/make_art.py demo/art
+	@touch $@
 
 demo: build
-	@python3 tools/demo-art/make_art.py demo/art
 	./$(BUILD)/talemill demo
 
 test-fast: build

@@ -13,6 +13,6 @@ for src in fuzz/*_fuzz.cpp; do
   mkdir -p "$work"
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
   echo "fuzz: $name for ${seconds}s"
-  ./build-fuzz/"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "$work" >"build-fuzz/$name.log" 2>&1 || { tail -50 "build-fuzz/$name.log"; exit 1; }
+  ./build-fuzz/"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -artifact_prefix="build-fuzz/$name-" "$work" >"build-fuzz/$name.log" 2>&1 || { tail -50 "build-fuzz/$name.log"; exit 1; }
 done
 echo "fuzz: all targets ran clean"
