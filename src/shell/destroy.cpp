@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
+#include "script/csv.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 
@@ -13,6 +14,7 @@ void DestroyHandling(EngineState& st, int exitCode) {
   ReleaseOggPlayer(st);
   // 2. A DirectShow-style movie still playing is stopped (movies).
   // 3. A temporary CSV copy is closed and deleted (data commands).
+  CloseCsvFile(st);
   // 4. The sound device goes; the persistent files are written: read history, global
   //    variables, environment settings, file and label logs (persistent files).
   // 5. The menu goes; all sound, the wave player and the CD stop (sound).

@@ -2,9 +2,12 @@
 #include "archive/archive.h"
 #include "core/engine_state.h"
 #include "graphics/compose.h"
+#include "script/csv.h"
+#include "script/execute.h"
 #include "script/labels.h"
 #include "script/variables.h"
 #include "shell/shell.h"
+#include "sound/sound.h"
 #include "text/text_init.h"
 
 namespace talemill {
@@ -12,10 +15,12 @@ namespace talemill {
 void SoftReset(EngineState& st) {
   // 1. The pre-text routine mark; the sphide range (sprites).
   // 2. An open CSV file closes (a temporary copy is deleted) (data commands).
+  CloseCsvFile(st);
   // 3. The archive set opens when archives are on (archives).
   OpenArchiveSet(st);
   // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).
+  StopEverySound(st);
   // 6. Save points on; text mode and right-click mode 1; abort flags, skip and auto modes,
   //    effect speed, pending trap labels (each subsystem, as it comes).
   TextSoftReset(st);
@@ -29,6 +34,7 @@ void SoftReset(EngineState& st) {
   // 10. The read position at *start.
   GotoLabel(st, "start");
   // 11. The call stack empties; monocro and nega go off.
+  ResetScriptRun(st);
 }
 
 }  // namespace talemill

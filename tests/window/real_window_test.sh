@@ -82,6 +82,7 @@ start_engine() {
     "$engine" "$@" "$out/$name" >"$out/engine.log" 2>&1 &
   engine_pid=$!
   wid=$(find_window 'Talemill window test' 20) || fail "no engine window"
+  kill -0 "$engine_pid" 2>/dev/null || fail "the engine ended at start"
 }
 
 geometry() {  # prints "W H" of the window
