@@ -1,6 +1,9 @@
 # Common compile settings for every target of ours.
 add_library(talemill_options INTERFACE)
-target_compile_options(talemill_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+target_compile_options(talemill_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(talemill_options INTERFACE -Wshadow=local)
+endif()
 if(TALEMILL_WERROR)
   target_compile_options(talemill_options INTERFACE -Werror)
 endif()

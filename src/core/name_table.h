@@ -25,11 +25,12 @@ class NameTable {
   // The value stored for `name`, or kMissing.
   int Find(std::string_view name, uint32_t hash) const {
     if (slots_.empty()) return kMissing;
-    size_t mask = slots_.size() - 1;
+    const size_t mask = slots_.size() - 1;
+    const uint32_t length = static_cast<uint32_t>(name.size());
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
       if (s.value == kMissing) return kMissing;
-      if (s.hash == hash && SameBytes(s.name, name)) return s.value;
+      if (s.hash == hash && s.length == length && SameBytes(bytes_.data() + s.offset, name)) return s.value;
     }
   }
   int Find(std::string_view name) const { return Find(name, HashName(name)); }
@@ -40,20 +41,22 @@ class NameTable {
 
   void Clear() {
     slots_.clear();
+    bytes_.clear();
     count_ = 0;
   }
   int Count() const { return count_; }
 
  private:
+  // Slots are small and hold no pointers: the names' bytes lie one after another in `bytes_`.
   struct Slot {
-    std::string name;
     uint32_t hash = 0;
     int value = kMissing;
+    uint32_t length = 0;
+    uint32_t offset = 0;
   };
   void Grow();
   // Names are short: a plain loop beats a call to memcmp.
-  static bool SameBytes(const std::string& a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+  static bool SameBytes(const char* a, std::string_view b) {
     for (size_t i = 0; i < b.size(); ++i) {
       if (a[i] != b[i]) return false;
     }
@@ -61,6 +64,7 @@ class NameTable {
   }
 
   std::vector<Slot> slots_;  // size is zero or a power of two, at most half full
+  std::string bytes_;
   int count_ = 0;
 };
 

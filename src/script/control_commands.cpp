@@ -132,8 +132,12 @@ void CmdFor(EngineState& st, const CommandDef&) {
 }
 
 void CmdNext(EngineState& st, const CommandDef&) {
-  CallFrame& f = LoopFrame(st, "next文とfor文が正しく対応していません。");
-  int64_t sum = int64_t{st.script.numVars[f.variable]} + f.step;
+  ScriptState& s = st.script;
+  if (s.frames.empty() || s.frames.back().kind != FrameKind::ForLoop) {
+    FatalError(st, kStackError, "next文とfor文が正しく対応していません。");
+  }
+  const CallFrame& f = s.frames.back();
+  int64_t sum = int64_t{s.numVars[f.variable]} + f.step;
   if (sum > INT_MAX || sum < INT_MIN) {
     // The variable would wrap around: the loop ends instead of starting over.
     SetNumVar(st, f.variable, sum > INT_MAX ? INT_MAX : INT_MIN);
@@ -141,7 +145,8 @@ void CmdNext(EngineState& st, const CommandDef&) {
     return;
   }
   SetNumVar(st, f.variable, static_cast<int>(sum));
-  if (PastEnd(st.script.numVars[f.variable], f.end, f.step)) {
+  // The loop goes on from the offset stored by `for` (no label search).
+  if (PastEnd(s.numVars[f.variable], f.end, f.step)) {
     PopFrame(st);
   } else {
     st.ReadPos = f.offset;

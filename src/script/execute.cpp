@@ -30,6 +30,13 @@ void DisplayLine(EngineState& st) {
   if (st.shell.systemResetRequested && st.hooks.softReset) st.hooks.softReset(st);
 }
 
+[[gnu::noinline]] void RunStatementHooks(EngineState& st) {
+  if (st.shell.menuResetRequested && st.hooks.softReset) st.hooks.softReset(st);
+  if (st.hooks.checkTraps) st.hooks.checkTraps(st);
+  if (!st.script.defineMode && st.hooks.savePoint) st.hooks.savePoint(st);
+  if (st.hooks.markRead) st.hooks.markRead(st);
+}
+
 }  // namespace
 
 void SkipToLineEnd(EngineState& st) {
@@ -74,10 +81,11 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
       statementsSincePump = 0;
       PumpOneMessage(st, PumpVariant::C);
     }
-    if (st.shell.menuResetRequested && st.hooks.softReset) st.hooks.softReset(st);
-    if (st.hooks.checkTraps) st.hooks.checkTraps(st);
-    if (!s.defineMode && st.hooks.savePoint) st.hooks.savePoint(st);
-    if (st.hooks.markRead) st.hooks.markRead(st);
+    // The per-statement hooks are often all unset: one test for the lot.
+    if (st.shell.menuResetRequested | (st.hooks.checkTraps != nullptr) | (st.hooks.savePoint != nullptr) |
+        (st.hooks.markRead != nullptr)) {
+      RunStatementHooks(st);
+    }
     const char c = st.Cur();
     switch (c) {
       case '\0':

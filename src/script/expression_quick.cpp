@@ -107,8 +107,8 @@ struct OuterSum {
 // A sum is `sum` plus the term in progress, `product`, negated when `negate` is all ones; a term
 // starts as 1 and multiplies by its first operand. Arithmetic is unsigned so that it wraps.
 // A negation is an operand 0 that leaves its '-' to the operator step, so 2*-3 is 2*0-3.
-// Starts at `q`, or, when `first` is given, just after a first operand of that value.
-[[gnu::noinline]] bool ReadQuickExpression(EngineState& st, const char* q, const uint32_t* first, int& value) {
+// Starts at `q`, or, with `haveFirst`, just after a first operand of the value `first`.
+[[gnu::noinline]] bool ReadQuickExpression(EngineState& st, const char* q, bool haveFirst, uint32_t first, int& value) {
   const char* const text = st.ScriptText.c_str();
   const int32_t* const vars = st.script.numVars.data();
   OuterSum outer[kMaxQuickDepth];
@@ -117,8 +117,8 @@ struct OuterSum {
   char mulOp = '*';
   const char* start;
   QuickOperand alias;
-  if (first) {
-    operand = *first;
+  if (haveFirst) {
+    operand = first;
     goto joinTerm;
   }
 
@@ -167,8 +167,9 @@ operandStep:
     case kDivide:
     case kClose:
       return false;
+    default:
+      __builtin_unreachable();  // the table holds roles only
   }
-  __builtin_unreachable();
 
 joinTerm:  // an operand, or a group just closed, joins the term in progress
   if (mulOp == '*') {
@@ -216,6 +217,8 @@ operatorStep:
     case kPercent:
     case kName:
       break;
+    default:
+      __builtin_unreachable();
   }
   if (top != outer) return false;  // unclosed: the full reader reports it
   st.ReadPos = static_cast<int>(q - text);
@@ -246,11 +249,11 @@ bool ReadNumberQuickly(EngineState& st, int& value) {
     if (q - start > kMaxVariableDigits || operand >= static_cast<uint32_t>(kVariableCount)) return false;
     operand = static_cast<uint32_t>(st.script.numVars[operand]);
   } else {
-    return ReadQuickExpression(st, q, nullptr, value);
+    return ReadQuickExpression(st, q, false, 0, value);
   }
   const char* end = q;
   while (RoleOf(*end) == kBlank) ++end;
-  if ((kGoesOn >> RoleOf(*end)) & 1) return ReadQuickExpression(st, q, &operand, value);
+  if ((kGoesOn >> RoleOf(*end)) & 1) return ReadQuickExpression(st, q, true, operand, value);
   st.ReadPos = static_cast<int>(end - text);
   value = static_cast<int32_t>(operand);
   return true;

@@ -24,7 +24,7 @@ int GetNumVar(const EngineState& st, int n) { return InRange(n) ? st.script.numV
 void SetNumVar(EngineState& st, int n, int value) {
   if (!InRange(n)) return;
   st.script.numVars[n] = value;
-  ApplyIntLimits(st);
+  if (!st.script.limitedVars.empty()) ApplyIntLimits(st);
 }
 
 const std::string& GetStrVar(const EngineState& st, int n) { return InRange(n) ? st.script.strVars[n] : kEmpty; }
