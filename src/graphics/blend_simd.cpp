@@ -85,6 +85,8 @@ __attribute__((target("ssse3"))) inline __m128i BlendMasked(__m128i s, __m128i d
   return _mm_packus_epi16(lo, hi);
 }
 
+constexpr int kPrefetchAhead = 512;
+
 __attribute__((target("ssse3"))) int AlphaBlocksSsse3(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n) {
   // Spreads the blue byte of each mask pixel over its three bytes: bytes 0-15 of a block
   // from mask bytes 0-15, bytes 16-23 from mask bytes 8-23.
@@ -93,6 +95,9 @@ __attribute__((target("ssse3"))) int AlphaBlocksSsse3(uint8_t* d, const uint8_t*
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const uint8_t* m = mask + i * 3;
+    // The row is read forwards; asking early for the lines ahead hides their latency.
+    _mm_prefetch(reinterpret_cast<const char*>(m + kPrefetchAhead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(s + i * 3 + kPrefetchAhead), _MM_HINT_T0);
     uint64_t a, b, c;
     std::memcpy(&a, m, 8);
     std::memcpy(&b, m + 8, 8);
