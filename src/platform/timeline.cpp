@@ -9,13 +9,13 @@ namespace {
 
 enum class ArgKind : uint8_t { None, Point, Number, KeyName, Text, AnswerName, Name };
 
-struct ActionSpec {
+struct ActionDef {
   const char* name;
   TimelineAction action;
   ArgKind args;
 };
 
-constexpr ActionSpec kActions[] = {
+constexpr ActionDef kActions[] = {
     {"click", TimelineAction::Click, ArgKind::Point},     {"rclick", TimelineAction::RightClick, ArgKind::Point},
     {"move", TimelineAction::Move, ArgKind::Point},       {"wheel", TimelineAction::Wheel, ArgKind::Number},
     {"key", TimelineAction::Key, ArgKind::KeyName},       {"keydown", TimelineAction::KeyDown, ArgKind::KeyName},
@@ -158,18 +158,18 @@ bool ParseTimeline(std::string_view text, std::vector<TimelineEntry>& out, std::
     previous = e.time;
 
     std::string_view actionWord = NextWord(rest);
-    const ActionSpec* spec = nullptr;
-    for (const ActionSpec& a : kActions) {
-      if (actionWord == a.name) spec = &a;
+    const ActionDef* def = nullptr;
+    for (const ActionDef& a : kActions) {
+      if (actionWord == a.name) def = &a;
     }
-    if (!spec) {
+    if (!def) {
       error = where + "unknown action \"" + std::string(actionWord) + "\"";
       return false;
     }
-    e.action = spec->action;
+    e.action = def->action;
     std::string why;
-    if (!ParseArgs(spec->args, rest, e, why)) {
-      error = where + spec->name + " " + why;
+    if (!ParseArgs(def->args, rest, e, why)) {
+      error = where + def->name + " " + why;
       return false;
     }
     entries.push_back(std::move(e));
