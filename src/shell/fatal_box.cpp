@@ -1,47 +1,34 @@
 // The script-error box: where the error is (file and line) and what the script says there.
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "core/engine_state.h"
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
+#include "script/debug_trace.h"
 #include "shell/shell.h"
 
 namespace talemill {
 
 namespace {
 
-constexpr int kLastFile = 99;
-
-struct ErrorLocation {
-  int file = 0;
-  int line = 1;
-  int excerptStart = 0;         // the third-last newline before ReadPos, or 0
-  int lastNewline = -1;         // the last newline before ReadPos, -1 when none
+// The excerpt runs from the third-last newline before `end` (or from 0) to `end`.
+struct Excerpt {
+  int start = 0;
+  int lastNewline = -1;  // the last newline before `end`, -1 when none
 };
 
-// Walks the script up to ReadPos counting newlines and file changes (by FileEndTable). The
-// file number stops at 99, whatever the table says.
-ErrorLocation Locate(const EngineState& st, int end) {
-  ErrorLocation loc;
-  int newlines = 0, newlinesAtFileStart = 0;
-  std::array<int, 3> lastNewlines = {-1, -1, -1};  // [0] the latest
-  for (int off = 0; off < end; ++off) {
-    if (loc.file < kLastFile && off > st.FileEndTable[static_cast<size_t>(loc.file)]) {
-      ++loc.file;
-      newlinesAtFileStart = newlines;
-    }
-    if (st.ScriptText[static_cast<size_t>(off)] == '\n') {
-      ++newlines;
-      lastNewlines = {off, lastNewlines[0], lastNewlines[1]};
-    }
+Excerpt FindExcerpt(const EngineState& st, int end) {
+  Excerpt ex;
+  int found = 0;
+  for (int off = end - 1; off >= 0 && found < 3; --off) {
+    if (st.ScriptText[static_cast<size_t>(off)] != '\n') continue;
+    if (found++ == 0) ex.lastNewline = off;
+    ex.start = off;
   }
-  loc.line = newlines - newlinesAtFileStart + 1;
-  loc.excerptStart = std::max(lastNewlines[2], 0);
-  loc.lastNewline = lastNewlines[0];
-  return loc;
+  if (found < 3) ex.start = 0;
+  return ex;
 }
 
 }  // namespace
@@ -51,7 +38,8 @@ std::string BuildErrorBoxText(const EngineState& st, std::string_view message) {
   int end = std::clamp(st.ReadPos, 0, static_cast<int>(st.ScriptText.size()));
   const size_t nul = st.ScriptText.find('\0');
   if (nul != std::string::npos) end = std::min(end, static_cast<int>(nul));
-  const ErrorLocation loc = Locate(st, end);
+  const ScriptLocation loc = LocateScriptPosition(st, end);
+  const Excerpt excerpt = FindExcerpt(st, end);
 
   std::string text(message);
   text += "\n\n";
@@ -60,10 +48,10 @@ std::string BuildErrorBoxText(const EngineState& st, std::string_view message) {
   const bool plainExists = platform::FindFile(st.shell.gameDir, plainName).has_value();
   std::snprintf(place, sizeof place, plainExists ? "%d.txt line:%d\n" : "0%d.txt line:%d\n", loc.file, loc.line);
   text += place;
-  for (int off = loc.excerptStart; off < end; ++off) {
+  for (int off = excerpt.start; off < end; ++off) {
     const char c = st.ScriptText[static_cast<size_t>(off)];
     text += c;
-    if (c == '\n') text += off == loc.lastNewline ? '>' : '|';
+    if (c == '\n') text += off == excerpt.lastNewline ? '>' : '|';
   }
   return text;
 }
