@@ -321,14 +321,28 @@ int ReadNumberInFull(EngineState& st) {
   return ev.Result();
 }
 
-bool EvalCondition(EngineState& st, ConditionMode mode) {
+namespace {
+
+template <bool kQuick>
+bool EvalConditionWith(EngineState& st, ConditionMode mode) {
+  const char* const text = st.ScriptText.c_str();
   for (;;) {
-    bool holds = ConditionTerm(st);
+    bool holds;
+    if (!kQuick || !ReadComparisonQuickly(st, holds)) holds = ConditionTerm(st);
     if (mode == ConditionMode::If ? !holds : holds) return false;
-    if (SkipBlanks(st) != '&') return true;
+    int pos = st.ReadPos;
+    while (text[pos] == ' ' || text[pos] == '\t') ++pos;
+    st.ReadPos = pos;
+    if (text[pos] != '&') return true;
     ++st.ReadPos;
     if (st.Cur() == '&') ++st.ReadPos;
   }
 }
+
+}  // namespace
+
+bool EvalCondition(EngineState& st, ConditionMode mode) { return EvalConditionWith<true>(st, mode); }
+
+bool EvalConditionInFull(EngineState& st, ConditionMode mode) { return EvalConditionWith<false>(st, mode); }
 
 }  // namespace talemill
