@@ -274,8 +274,9 @@ bool CompareTerm(EngineState& st, char first) {
   return Holds(op, left < right ? -1 : left > right ? 1 : 0);
 }
 
-// A file-log or label-log term, or a comparison.
-bool ConditionTerm(EngineState& st) {
+}  // namespace
+
+bool ReadConditionTerm(EngineState& st) {
   char c = SkipBlanks(st);
   if (c == 'f' || c == 'l') {
     std::string_view name = ReadTokenView(st);
@@ -293,8 +294,6 @@ bool ConditionTerm(EngineState& st) {
   }
   return CompareTerm(st, c);
 }
-
-}  // namespace
 
 int ApplyOperator(EngineState& st, char op, int left, int right) {
   uint32_t l = static_cast<uint32_t>(left), r = static_cast<uint32_t>(right);
@@ -320,29 +319,5 @@ int ReadNumberInFull(EngineState& st) {
   Convert(st, tokens.Data(), 0, tokens.Size(), false, ev);
   return ev.Result();
 }
-
-namespace {
-
-template <bool kQuick>
-bool EvalConditionWith(EngineState& st, ConditionMode mode) {
-  const char* const text = st.ScriptText.c_str();
-  for (;;) {
-    bool holds;
-    if (!kQuick || !ReadComparisonQuickly(st, holds)) holds = ConditionTerm(st);
-    if (mode == ConditionMode::If ? !holds : holds) return false;
-    int pos = st.ReadPos;
-    while (text[pos] == ' ' || text[pos] == '\t') ++pos;
-    st.ReadPos = pos;
-    if (text[pos] != '&') return true;
-    ++st.ReadPos;
-    if (st.Cur() == '&') ++st.ReadPos;
-  }
-}
-
-}  // namespace
-
-bool EvalCondition(EngineState& st, ConditionMode mode) { return EvalConditionWith<true>(st, mode); }
-
-bool EvalConditionInFull(EngineState& st, ConditionMode mode) { return EvalConditionWith<false>(st, mode); }
 
 }  // namespace talemill

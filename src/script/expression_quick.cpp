@@ -258,34 +258,15 @@ inline const char* SkipQuickBlanks(const char* q) {
   return q;
 }
 
-// The operator at `q` (blanks skipped), where its right operand begins, and its code; nullptr
-// when no operator of the two-operand form is there.
-inline const char* ReadQuickOperator(const char* q, char& op) {
-  switch (RoleOf(*q)) {
-    case kPlus:
-    case kMinus:
-    case kTimes:
-    case kDivide:
-      op = *q;
-      return q + 1;
-    case kLetterM:
-      if (!IsModAt(q)) return nullptr;
-      op = '%';
-      return q + 4;
-    default:
-      return nullptr;
-  }
-}
-
 // The expression at `q`: the end of it with the blanks after it, or nullptr when the shortcut
 // gives up. One simple operand, or two joined by one operator, are read at once (they are most
 // of what scripts write); anything longer goes on in the state machine.
 [[gnu::always_inline]] inline const char* ReadQuickValue(EngineState& st, const char* q, uint32_t& value) {
   const int32_t* const vars = st.script.numVars.data();
   q = SkipQuickBlanks(q);
-  uint32_t left = 0, right;
+  uint32_t left = 0, right = 0;
   const char* end = ReadSimpleOperand(vars, q, left);
-  OuterSum begun{0, 0, left, '*'};
+  OuterSum begun;
   int result;
   if (!end) {
     if (!ReadQuickExpression(st, q, nullptr, result)) return nullptr;
@@ -293,33 +274,59 @@ inline const char* ReadQuickOperator(const char* q, char& op) {
     return st.ScriptText.c_str() + st.ReadPos;
   }
   end = SkipQuickBlanks(end);
-  if (!GoesOn(*end)) {
-    value = left;
-    return end;
+  char op = *end;
+  const char* afterOp = end + 1;
+  switch (RoleOf(op)) {
+    case kPlus:
+    case kMinus:
+    case kTimes:
+    case kDivide:
+      break;
+    case kLetterM:
+      if (!IsModAt(end)) {
+        value = left;
+        return end;
+      }
+      op = '%';
+      afterOp = end + 4;
+      break;
+    case kOpen:
+    case kClose:
+      return nullptr;  // "2(3)" or an unmatched ')': the full reader reports it
+    default:
+      value = left;
+      return end;
   }
-  char op;
-  const char* afterOp = ReadQuickOperator(end, op);
-  const char* afterRight = afterOp ? ReadSimpleOperand(vars, SkipQuickBlanks(afterOp), right) : nullptr;
-  if (afterRight) {
+  const char* afterRight = ReadSimpleOperand(vars, SkipQuickBlanks(afterOp), right);
+  if (!afterRight) {
+    begun = {0, 0, left, '*'};
+  } else {
     // Both operands are in: the sum is begun with them, and it ends here unless more follows.
     end = SkipQuickBlanks(afterRight);
+    uint32_t sum = 0, negate = 0, product;
     switch (op) {
       case '+':
+        sum = left;
+        product = right;
+        break;
       case '-':
-        begun = {left, op == '-' ? UINT32_MAX : 0, right, '*'};
+        sum = left;
+        negate = UINT32_MAX;
+        product = right;
         break;
       case '*':
-        begun.product = left * right;
+        product = left * right;
         break;
       default:
         if (right == 0) return nullptr;  // the full reader reports it
-        begun.product = Divide(op, left, right);
+        product = Divide(op, left, right);
         break;
     }
     if (!GoesOn(*end)) {
-      value = begun.sum + ((begun.product ^ begun.negate) - begun.negate);
+      value = sum + ((product ^ negate) - negate);
       return end;
     }
+    begun = {sum, negate, product, '*'};
   }
   if (!ReadQuickExpression(st, end, &begun, result)) return nullptr;
   value = static_cast<uint32_t>(result);
@@ -361,20 +368,7 @@ inline bool QuickHolds(QuickComparison op, int32_t left, int32_t right) {
   }
 }
 
-}  // namespace
-
-bool ReadNumberQuickly(EngineState& st, int& value) {
-  const char* const text = st.ScriptText.c_str();
-  uint32_t v;
-  const char* end = ReadQuickValue(st, text + st.ReadPos, v);
-  if (!end) return false;
-  st.ReadPos = static_cast<int>(end - text);
-  value = static_cast<int32_t>(v);
-  return true;
-}
-
-bool ReadComparisonQuickly(EngineState& st, bool& holds) {
-  if (st.script.debug.windowOpen) return false;
+[[gnu::always_inline]] inline bool ReadComparisonAt(EngineState& st, bool& holds) {
   const char* const text = st.ScriptText.c_str();
   const int start = st.ReadPos;
   const char* q = SkipQuickBlanks(text + start);
@@ -391,6 +385,44 @@ bool ReadComparisonQuickly(EngineState& st, bool& holds) {
   holds = QuickHolds(op, static_cast<int32_t>(left), static_cast<int32_t>(right));
   return true;
 }
+
+template <bool kQuick>
+bool EvalConditionWith(EngineState& st, ConditionMode mode) {
+  const char* const text = st.ScriptText.c_str();
+  const bool quick = kQuick && !st.script.debug.windowOpen;  // the full reader traces variables
+  for (;;) {
+    bool holds;
+    if (!quick || !ReadComparisonAt(st, holds)) holds = ReadConditionTerm(st);
+    if (mode == ConditionMode::If ? !holds : holds) return false;
+    int pos = st.ReadPos;
+    while (RoleOf(text[pos]) == kBlank) ++pos;
+    if (text[pos] != '&') {
+      st.ReadPos = pos;
+      return true;
+    }
+    st.ReadPos = pos + (text[pos + 1] == '&' ? 2 : 1);
+  }
+}
+
+}  // namespace
+
+bool ReadNumberQuickly(EngineState& st, int& value) {
+  const char* const text = st.ScriptText.c_str();
+  uint32_t v;
+  const char* end = ReadQuickValue(st, text + st.ReadPos, v);
+  if (!end) return false;
+  st.ReadPos = static_cast<int>(end - text);
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+bool ReadComparisonQuickly(EngineState& st, bool& holds) {
+  return !st.script.debug.windowOpen && ReadComparisonAt(st, holds);
+}
+
+bool EvalCondition(EngineState& st, ConditionMode mode) { return EvalConditionWith<true>(st, mode); }
+
+bool EvalConditionInFull(EngineState& st, ConditionMode mode) { return EvalConditionWith<false>(st, mode); }
 
 int ReadNumber(EngineState& st) {
   // The shortcut reads variables without the debug window's trace lines.
