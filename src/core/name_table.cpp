@@ -1,6 +1,7 @@
 #include "core/name_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace talemill {
@@ -8,7 +9,7 @@ namespace talemill {
 bool NameTable::Insert(std::string_view name, uint32_t hash, int value) {
   if (Find(name, hash) != kMissing) return false;
   while ((static_cast<size_t>(count_ + 1) * 2) << sparseness_ > slots_.size()) Grow();
-  size_t i = hash & mask_;
+  size_t i = Home(hash);
   while (slots_[i].value != kMissing) i = (i + 1) & mask_;
   Slot& s = slots_[i];
   s.head = NameWord(name.data(), std::min<size_t>(8, name.size()));
@@ -25,9 +26,10 @@ void NameTable::Grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(std::max<size_t>(16, old.size() * 2), Slot{});
   mask_ = slots_.size() - 1;
+  shift_ = 32 - std::countr_zero(slots_.size());
   for (const Slot& s : old) {
     if (s.value == kMissing) continue;
-    size_t i = s.hash & mask_;
+    size_t i = Home(s.hash);
     while (slots_[i].value != kMissing) i = (i + 1) & mask_;
     slots_[i] = s;
   }

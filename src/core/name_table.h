@@ -15,12 +15,11 @@ namespace talemill {
 static_assert(std::endian::native == std::endian::little, "name words are read little-endian");
 
 // Names are hashed eight bytes at a time: each word (the last one zero-padded) is mixed in with
-// one multiply, so a reader holding a short name in a register hashes it in a few instructions.
-inline uint64_t HashWordStep(uint64_t h, uint64_t word) {
-  h = (h ^ word) * 0x9E3779B97F4A7C15ull;
-  return h ^ (h >> 32);  // the product's high half reaches the low bits a table masks
-}
-inline uint32_t HashStart(size_t length) { return static_cast<uint32_t>(length); }
+// one multiply, so that a reader holding a short name in a register hashes it at once. The hash
+// is the product's high half, whose top bits (the best mixed) choose the slot.
+constexpr uint64_t kHashMultiplier = 0x9E3779B97F4A7C15ull;
+inline uint64_t HashWordStep(uint64_t h, uint64_t word) { return (h ^ word) * kHashMultiplier; }
+inline uint32_t HashResult(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
 
 // Bytes [i, i + n) of `p` as a little-endian word, n <= 8.
 inline uint64_t NameWord(const char* p, size_t n) {
@@ -30,9 +29,9 @@ inline uint64_t NameWord(const char* p, size_t n) {
 }
 
 inline uint32_t HashName(std::string_view s) {
-  uint64_t h = HashStart(s.size());
+  uint64_t h = 0;
   for (size_t i = 0; i < s.size(); i += 8) h = HashWordStep(h, NameWord(s.data() + i, std::min<size_t>(8, s.size() - i)));
-  return static_cast<uint32_t>(h);
+  return HashResult(h);
 }
 
 // A name in a buffer that is readable and zero after the name up to a multiple of eight bytes
@@ -43,9 +42,9 @@ inline uint64_t LoadWord(const char* p) {
   return w;
 }
 inline uint32_t HashPaddedName(const char* p, size_t length) {
-  uint64_t h = HashStart(length);
+  uint64_t h = 0;
   for (size_t i = 0; i < length; i += 8) h = HashWordStep(h, LoadWord(p + i));
-  return static_cast<uint32_t>(h);
+  return HashResult(h);
 }
 
 class NameTable {
@@ -59,7 +58,7 @@ class NameTable {
   // The value stored for `name`, or kMissing.
   int Find(std::string_view name, uint32_t hash) const {
     const uint32_t length = static_cast<uint32_t>(name.size());
-    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+    for (size_t i = Home(hash);; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       // An empty slot "matches" only the empty name of hash 0, and answers kMissing for it.
       if (s.hash == hash && s.length == length && SameBytes(bytes_.data() + s.offset, name.data(), name.size())) {
@@ -73,7 +72,7 @@ class NameTable {
   // Find for a name in a zero-padded buffer (see HashPaddedName); `hash` is its HashName.
   int FindPadded(const char* name, uint32_t length, uint32_t hash) const {
     const uint64_t head = LoadWord(name);
-    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
+    for (size_t i = Home(hash);; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.head == head && s.hash == hash && s.length == length &&
           (length <= 8 || SameBytes(bytes_.data() + s.offset + 8, name + 8, length - 8))) {
@@ -90,6 +89,7 @@ class NameTable {
   void Clear() {
     slots_.assign(1, Slot{});
     mask_ = 0;
+    shift_ = 32;
     bytes_.clear();
     count_ = 0;
   }
@@ -106,6 +106,8 @@ class NameTable {
     uint32_t offset = 0;
   };
   void Grow();
+  // The first slot to probe: the hash's top bits.
+  size_t Home(uint32_t hash) const { return static_cast<size_t>(static_cast<uint64_t>(hash) >> shift_); }
   // Names are short: a plain loop beats a call to memcmp.
   static bool SameBytes(const char* a, const char* b, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -116,7 +118,8 @@ class NameTable {
 
   // Never empty (one empty slot to begin with), so that a lookup needs no test for it.
   std::vector<Slot> slots_ = std::vector<Slot>(1);
-  size_t mask_ = 0;  // slots_.size() - 1, a power of two less one
+  size_t mask_ = 0;   // slots_.size() - 1, a power of two less one
+  int shift_ = 32;    // 32 - log2(slots_.size())
   std::string bytes_;
   int count_ = 0;
   int sparseness_ = 0;

@@ -80,14 +80,14 @@ void CmdMovl(EngineState& st, const CommandDef&) {
 }
 
 void CmdAdd(EngineState& st, const CommandDef&) {
-  char c = SkipBlanks(st);
+  char c = SkipBlanksInline(st);
   if (c == '%') {
     ++st.ReadPos;
     int n = ReadNumVarNumber(st);
     ReadCommaInline(st);
     int value = ReadNumber(st);
     // Wraps, as ApplyOperator's '+' does.
-    SetNumVar(st, n, static_cast<int>(static_cast<uint32_t>(st.script.numVars[n]) + static_cast<uint32_t>(value)));
+    SetNumVarInline(st, n, static_cast<int>(static_cast<uint32_t>(st.script.numVars[n]) + static_cast<uint32_t>(value)));
   } else if (c == '$') {
     ++st.ReadPos;
     int n = ReadVariableNumber(st);

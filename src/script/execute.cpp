@@ -87,7 +87,7 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
     if (hooks) RunStatementHooks(st);
     const char* p = st.ScriptText.c_str();
     int pos = st.ReadPos;
-    if (static_cast<unsigned>(pos) > st.ScriptText.size()) pos = static_cast<int>(st.ScriptText.size());
+    if (static_cast<unsigned>(pos) > st.ScriptText.size()) [[unlikely]] pos = static_cast<int>(st.ScriptText.size());
     char c = p[pos];
     if (ClassOf(c) & kCharSeparator) {
       if (hooks) {
@@ -108,7 +108,7 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
       if (s.debug.windowOpen && s.debug.stepMode && st.platform) {
         st.platform->MessageBox("ステップ実行", "ステップ実行中", platform::BoxButtons::Ok, platform::BoxIcon::None);
       }
-      if (s.defineMode && s.defineEnded) return;
+      if (s.defineEnded && s.defineMode) return;
       if (st.shell.ShutdownInProgress) return;
       continue;
     }

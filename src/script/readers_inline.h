@@ -1,13 +1,21 @@
 #pragma once
-// Inline forms of readers that every variable command uses, for their plain cases. Any other
-// form goes to the general reader in readers.cpp, which gives the same result or reports the
-// same error.
+// Inline forms of the readers and the store that every variable command uses, for their plain
+// cases. Any other form goes to the general reader in readers.cpp, which gives the same result
+// or reports the same error.
 #include "core/char_class.h"
 #include "core/engine_state.h"
 #include "script/readers.h"
 #include "script/variables.h"
 
 namespace talemill {
+
+inline char SkipBlanksInline(EngineState& st) {
+  const char* p = st.ScriptText.c_str();
+  int pos = st.ReadPos;
+  while (ClassOf(p[pos]) & kCharBlank) ++pos;
+  st.ReadPos = pos;
+  return p[pos];
+}
 
 // ReadOperand for the number after a variable's '%' or '$' (not checked). One to four digits
 // at ReadPos are read here; longer literals (which ReadOperand may refuse), blanks before the
@@ -49,6 +57,12 @@ inline char ReadCommaInline(EngineState& st) {
   while (ClassOf(p[pos]) & kCharBlank);
   st.ReadPos = pos;
   return p[pos];
+}
+
+// SetNumVar for a number already checked.
+inline void SetNumVarInline(EngineState& st, int n, int value) {
+  st.script.numVars[static_cast<size_t>(n)] = value;
+  if (!st.script.limitedVars.empty()) ApplyIntLimits(st);
 }
 
 }  // namespace talemill

@@ -8,10 +8,9 @@
 
 #include "core/name_table.h"
 #include "core/strbuf.h"
+#include "script/command_table.h"
 
 namespace talemill {
-
-struct CommandDef;
 
 constexpr int kVariableCount = 4096;
 constexpr int kMaxArrays = 4096;
@@ -129,7 +128,8 @@ struct ScriptState {
   int callDepth = 0;  // in entries: 1 per subroutine frame, 4 per loop frame
 
   // Dispatch.
-  std::vector<const CommandDef*> commands;  // every registered command
+  // Every registered command, copied so that a dispatch reaches the handler in one load.
+  std::vector<CommandDef> commands;
   NameTable commandIndex{1};                // name -> index in `commands`; sparse, looked up per statement
   std::vector<StrBuf> userCommands;         // `defsub` names, declaration order
   NameTable userCommandIndex;

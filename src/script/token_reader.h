@@ -13,7 +13,7 @@
 namespace talemill {
 
 [[noreturn]] void TokenTooLong(EngineState& st, int pos);
-// ScanName's way for names of eight bytes or more and for the last bytes of the text.
+// ScanName's way for names of eight bytes or more.
 int ScanLongName(EngineState& st, const char* p, int pos);
 
 // The name at `pos` (whose first byte starts a name) into the token buffer in lower case, with
@@ -23,15 +23,19 @@ inline int ScanName(EngineState& st, const char* p, int pos) {
   ScriptState& s = st.script;
   const uint8_t* q = reinterpret_cast<const uint8_t*>(p) + pos;
   uint64_t word = kCharTables.nameLower[q[0]];
-  for (int len = 1; len < 8; ++len) {
+  int len = 1;
+  // Unrolled, so that each byte's shift is a constant.
+#pragma GCC unroll 7
+  for (; len < 8; ++len) {
     const uint64_t c = kCharTables.nameLower[q[len]];
-    if (c == 0) {
-      std::memcpy(s.token, &word, sizeof word);
-      s.tokenLength = len;
-      s.tokenHash = static_cast<uint32_t>(HashWordStep(HashStart(static_cast<size_t>(len)), word));
-      return pos + len;
-    }
+    if (c == 0) break;
     word |= c << (8 * len);
+  }
+  if (len < 8) {
+    std::memcpy(s.token, &word, sizeof word);
+    s.tokenLength = len;
+    s.tokenHash = HashResult(HashWordStep(0, word));
+    return pos + len;
   }
   return ScanLongName(st, p, pos);
 }
@@ -61,7 +65,7 @@ inline void DispatchToken(EngineState& st) {
   if (!st.shell.systemResetRequested && !s.debug.windowOpen && s.userCommandIndex.Count() == 0) {
     int i = s.commandIndex.FindPadded(s.token, static_cast<uint32_t>(s.tokenLength), s.tokenHash);
     if (i != NameTable::kMissing) {
-      const CommandDef& def = *s.commands[static_cast<size_t>(i)];
+      const CommandDef& def = s.commands[static_cast<size_t>(i)];
       if (!def.defineOnly || s.defineMode) {
         def.handler(st, def);
         return;
