@@ -235,8 +235,11 @@ constexpr uint32_t kGoesOn = 1u << kPlus | 1u << kMinus | 1u << kTimes | 1u << k
 
 inline bool GoesOn(char c) { return (kGoesOn >> RoleOf(c)) & 1; }
 
+// Compared directly rather than through the role table: one load less on the way to the branch.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 inline const char* SkipQuickBlanks(const char* q) {
-  while (RoleOf(*q) == kBlank) ++q;
+  while (IsBlank(*q)) ++q;
   return q;
 }
 
@@ -395,7 +398,7 @@ bool EvalConditionWith(EngineState& st, ConditionMode mode) {
     if (!quick || !ReadComparisonAt(st, holds)) holds = ReadConditionTerm(st);
     if (mode == ConditionMode::If ? !holds : holds) return false;
     int pos = st.ReadPos;
-    while (RoleOf(text[pos]) == kBlank) ++pos;
+    while (IsBlank(text[pos])) ++pos;
     if (text[pos] != '&') {
       st.ReadPos = pos;
       return true;
