@@ -235,8 +235,10 @@ constexpr uint32_t kGoesOn = 1u << kPlus | 1u << kMinus | 1u << kTimes | 1u << k
 
 inline bool GoesOn(char c) { return (kGoesOn >> RoleOf(c)) & 1; }
 
+inline bool IsBlank(char c) { return RoleOf(c) == kBlank; }
+
 inline const char* SkipQuickBlanks(const char* q) {
-  while (RoleOf(*q) == kBlank) ++q;
+  while (IsBlank(*q)) ++q;
   return q;
 }
 
@@ -258,16 +260,29 @@ inline const char* SkipQuickBlanks(const char* q) {
   return q;
 }
 
-// The expression at `q`: the end of it with the blanks after it, or nullptr when the shortcut
-// gives up. One simple operand, or two joined by one operator, are read at once (they are most
-// of what scripts write); anything longer goes on in the state machine.
+// The value of `left op right` where it is final; false for a zero divisor, which the full
+// reader reports.
+inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t& value) {
+  switch (op) {
+    case '+': value = left + right; return true;
+    case '-': value = left - right; return true;
+    case '*': value = left * right; return true;
+    default:
+      if (right == 0) return false;
+      value = Divide(op, left, right);
+      return true;
+  }
+}
+
+// The expression at `q` (blanks already skipped): the end of it with the blanks after it, or
+// nullptr when the shortcut gives up. One simple operand, or two joined by one operator, are
+// read at once (they are most of what scripts write); anything longer goes on in the state
+// machine from where this stopped.
 [[gnu::always_inline]] inline const char* ReadQuickValue(EngineState& st, const char* q, uint32_t& value) {
   const int32_t* const vars = st.script.numVars.data();
-  q = SkipQuickBlanks(q);
   uint32_t left = 0, right = 0;
-  const char* end = ReadSimpleOperand(vars, q, left);
-  OuterSum begun;
   int result;
+  const char* end = ReadSimpleOperand(vars, q, left);
   if (!end) {
     if (!ReadQuickExpression(st, q, nullptr, result)) return nullptr;
     value = static_cast<uint32_t>(result);
@@ -297,36 +312,16 @@ inline const char* SkipQuickBlanks(const char* q) {
       value = left;
       return end;
   }
-  const char* afterRight = ReadSimpleOperand(vars, SkipQuickBlanks(afterOp), right);
-  if (!afterRight) {
-    begun = {0, 0, left, '*'};
-  } else {
-    // Both operands are in: the sum is begun with them, and it ends here unless more follows.
+  OuterSum begun{0, 0, left, '*'};
+  if (const char* afterRight = ReadSimpleOperand(vars, SkipQuickBlanks(afterOp), right)) {
     end = SkipQuickBlanks(afterRight);
-    uint32_t sum = 0, negate = 0, product;
-    switch (op) {
-      case '+':
-        sum = left;
-        product = right;
-        break;
-      case '-':
-        sum = left;
-        negate = UINT32_MAX;
-        product = right;
-        break;
-      case '*':
-        product = left * right;
-        break;
-      default:
-        if (right == 0) return nullptr;  // the full reader reports it
-        product = Divide(op, left, right);
-        break;
+    if (!GoesOn(*end)) return ApplyQuickOperator(op, left, right, value) ? end : nullptr;
+    // More follows: the machine goes on with the sum begun by both operands.
+    if (op == '+' || op == '-') {
+      begun = {left, op == '-' ? UINT32_MAX : 0, right, '*'};
+    } else if (!ApplyQuickOperator(op, left, right, begun.product)) {
+      return nullptr;
     }
-    if (!GoesOn(*end)) {
-      value = sum + ((product ^ negate) - negate);
-      return end;
-    }
-    begun = {sum, negate, product, '*'};
   }
   if (!ReadQuickExpression(st, end, &begun, result)) return nullptr;
   value = static_cast<uint32_t>(result);
@@ -377,7 +372,7 @@ inline bool QuickHolds(QuickComparison op, int32_t left, int32_t right) {
   uint32_t left, right;
   QuickComparison op;
   if (!(q = ReadQuickValue(st, q, left)) || !(q = ReadQuickComparison(q, op)) ||
-      !(q = ReadQuickValue(st, q, right))) {
+      !(q = ReadQuickValue(st, SkipQuickBlanks(q), right))) {
     st.ReadPos = start;  // an alias read on the way may have moved it
     return false;
   }
@@ -395,7 +390,7 @@ bool EvalConditionWith(EngineState& st, ConditionMode mode) {
     if (!quick || !ReadComparisonAt(st, holds)) holds = ReadConditionTerm(st);
     if (mode == ConditionMode::If ? !holds : holds) return false;
     int pos = st.ReadPos;
-    while (RoleOf(text[pos]) == kBlank) ++pos;
+    while (IsBlank(text[pos])) ++pos;
     if (text[pos] != '&') {
       st.ReadPos = pos;
       return true;
@@ -409,7 +404,7 @@ bool EvalConditionWith(EngineState& st, ConditionMode mode) {
 bool ReadNumberQuickly(EngineState& st, int& value) {
   const char* const text = st.ScriptText.c_str();
   uint32_t v;
-  const char* end = ReadQuickValue(st, text + st.ReadPos, v);
+  const char* end = ReadQuickValue(st, SkipQuickBlanks(text + st.ReadPos), v);
   if (!end) return false;
   st.ReadPos = static_cast<int>(end - text);
   value = static_cast<int32_t>(v);
