@@ -69,9 +69,12 @@ class NameTable {
   }
   int Find(std::string_view name) const { return Find(name, HashName(name)); }
 
-  // Find for a name in a zero-padded buffer (see HashPaddedName); `hash` is its HashName.
+  // Find for a name in a zero-padded buffer (see HashPaddedName); `hash` is its HashName and
+  // `head` its first word, which a reader may still hold in a register.
   int FindPadded(const char* name, uint32_t length, uint32_t hash) const {
-    const uint64_t head = LoadWord(name);
+    return FindPadded(name, LoadWord(name), length, hash);
+  }
+  int FindPadded(const char* name, uint64_t head, uint32_t length, uint32_t hash) const {
     for (size_t i = Home(hash);; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.head == head && s.hash == hash && s.length == length &&

@@ -79,6 +79,22 @@ void CmdMovl(EngineState& st, const CommandDef&) {
   }
 }
 
+namespace {
+
+// add's string form, apart so that the numeric one stays small.
+[[gnu::noinline]] void AddToString(EngineState& st) {
+  ++st.ReadPos;
+  int n = ReadVariableNumber(st);
+  CheckStrVarNumber(st, n);
+  ReadCommaInline(st);
+  std::string text = ReadString(st);
+  std::string& v = st.script.strVars[n];
+  v += text;
+  TruncateSjis(v, kMaxStringBytes);
+}
+
+}  // namespace
+
 void CmdAdd(EngineState& st, const CommandDef&) {
   char c = SkipBlanksInline(st);
   if (c == '%') {
@@ -89,14 +105,7 @@ void CmdAdd(EngineState& st, const CommandDef&) {
     // Wraps, as ApplyOperator's '+' does.
     SetNumVarInline(st, n, static_cast<int>(static_cast<uint32_t>(st.script.numVars[n]) + static_cast<uint32_t>(value)));
   } else if (c == '$') {
-    ++st.ReadPos;
-    int n = ReadVariableNumber(st);
-    CheckStrVarNumber(st, n);
-    ReadCommaInline(st);
-    std::string text = ReadString(st);
-    std::string& v = st.script.strVars[n];
-    v += text;
-    TruncateSjis(v, kMaxStringBytes);
+    AddToString(st);
   } else {
     FatalError(st, kSyntax, "addの第一引数は数字／文字変数です。");
   }

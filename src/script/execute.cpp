@@ -101,10 +101,11 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
       st.ReadPos = pos;
     }
     if (IsCommandStart(c)) {
-      pos = ScanName(st, p, pos);
+      const ScannedName name = ScanName(st, p, pos, c);
+      pos += name.length;
       while (ClassOf(p[pos]) & kCharBlank) ++pos;
       st.ReadPos = pos;
-      DispatchToken(st);
+      DispatchToken(st, name);
       if (s.debug.windowOpen && s.debug.stepMode && st.platform) {
         st.platform->MessageBox("ステップ実行", "ステップ実行中", platform::BoxButtons::Ok, platform::BoxIcon::None);
       }

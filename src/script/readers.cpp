@@ -162,7 +162,7 @@ void TokenTooLong(EngineState& st, int pos) {
   FatalErrorF(st, "命令エラー", "長すぎるトークンです:%s", name.c_str());
 }
 
-int ScanLongName(EngineState& st, const char* p, int pos) {
+ScannedName ScanLongName(EngineState& st, const char* p, int pos) {
   ScriptState& s = st.script;
   int len = 0;
   do {
@@ -172,7 +172,7 @@ int ScanLongName(EngineState& st, const char* p, int pos) {
   std::memset(s.token + len, 0, 8);
   s.tokenLength = len;
   s.tokenHash = HashPaddedName(s.token, static_cast<size_t>(len));
-  return pos;
+  return {LoadWord(s.token), s.tokenHash, len};
 }
 
 std::string_view ReadTokenView(EngineState& st) { return ScanToken(st); }

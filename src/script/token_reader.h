@@ -13,16 +13,24 @@
 namespace talemill {
 
 [[noreturn]] void TokenTooLong(EngineState& st, int pos);
-// ScanName's way for names of eight bytes or more.
-int ScanLongName(EngineState& st, const char* p, int pos);
 
-// The name at `pos` (whose first byte starts a name) into the token buffer in lower case, with
-// its length and hash; the position after it. A name shorter than eight bytes is gathered into
-// one word in a register, stored and hashed at once; the NUL after the text ends any name.
-inline int ScanName(EngineState& st, const char* p, int pos) {
+// A name just read into the token buffer, with its first word (zero-padded) kept in a register.
+struct ScannedName {
+  uint64_t head;
+  uint32_t hash;
+  int length;
+};
+
+// ScanName's way for names of eight bytes or more.
+ScannedName ScanLongName(EngineState& st, const char* p, int pos);
+
+// The name at `pos`, whose first byte `first` starts a name, into the token buffer in lower
+// case, with its length and hash. A name shorter than eight bytes is gathered into one word in a
+// register, stored and hashed at once; the NUL after the text ends any name.
+inline ScannedName ScanName(EngineState& st, const char* p, int pos, char first) {
   ScriptState& s = st.script;
   const uint8_t* q = reinterpret_cast<const uint8_t*>(p) + pos;
-  uint64_t word = kCharTables.nameLower[q[0]];
+  uint64_t word = kCharTables.nameLower[static_cast<uint8_t>(first)];
   int len = 1;
   // Unrolled, so that each byte's shift is a constant.
 #pragma GCC unroll 7
@@ -32,10 +40,11 @@ inline int ScanName(EngineState& st, const char* p, int pos) {
     word |= c << (8 * len);
   }
   if (len < 8) {
+    const uint32_t hash = HashResult(HashWordStep(0, word));
     std::memcpy(s.token, &word, sizeof word);
     s.tokenLength = len;
-    s.tokenHash = HashResult(HashWordStep(0, word));
-    return pos + len;
+    s.tokenHash = hash;
+    return {word, hash, len};
   }
   return ScanLongName(st, p, pos);
 }
@@ -46,7 +55,7 @@ inline std::string_view ScanToken(EngineState& st) {
   int pos = st.ReadPos;
   while (ClassOf(p[pos]) & kCharBlank) ++pos;
   if (ClassOf(p[pos]) & kCharNameStart) {
-    pos = ScanName(st, p, pos);
+    pos += ScanName(st, p, pos, p[pos]).length;
   } else {
     std::memset(s.token, 0, 8);
     s.tokenLength = 0;
@@ -57,13 +66,13 @@ inline std::string_view ScanToken(EngineState& st) {
   return std::string_view(s.token, static_cast<size_t>(s.tokenLength));
 }
 
-// Dispatch for the execution loop, of the name just read into the token buffer: the plain
+// Dispatch for the execution loop, of the name just read by ScanName: the plain
 // built-in command runs at once; anything else (user commands, '_', the debug trace, a pending
 // reset, unknown names) takes Dispatch.
-inline void DispatchToken(EngineState& st) {
+inline void DispatchToken(EngineState& st, const ScannedName& name) {
   ScriptState& s = st.script;
   if (!st.shell.systemResetRequested && !s.debug.windowOpen && s.userCommandIndex.Count() == 0) {
-    int i = s.commandIndex.FindPadded(s.token, static_cast<uint32_t>(s.tokenLength), s.tokenHash);
+    int i = s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length), name.hash);
     if (i != NameTable::kMissing) {
       const CommandDef& def = s.commands[static_cast<size_t>(i)];
       if (!def.defineOnly || s.defineMode) {
@@ -72,7 +81,7 @@ inline void DispatchToken(EngineState& st) {
       }
     }
   }
-  Dispatch(st, std::string_view(s.token, static_cast<size_t>(s.tokenLength)), s.tokenHash);
+  Dispatch(st, std::string_view(s.token, static_cast<size_t>(name.length)), name.hash);
 }
 
 }  // namespace talemill
