@@ -183,14 +183,46 @@ bool ReadNumberQuickly(EngineState& st, int& value) {
   return true;
 }
 
+namespace {
+
+// An expression that goes on after its first simple operand (`left`, read up to `end`): the
+// shortcut's general reader from there, else the full reader from the start.
+[[gnu::noinline]] int ReadLongerNumber(EngineState& st, const char* end, uint32_t left) {
+  const char* const text = st.ScriptText.c_str();
+  const int start = st.ReadPos;
+  uint32_t value;
+  if ((end = ReadQuickValueAfter(st, end, left, value))) {
+    st.ReadPos = static_cast<int>(end - text);
+    return static_cast<int32_t>(value);
+  }
+  st.ReadPos = start;  // an alias read on the way may have moved it
+  return ReadNumberInFull(st);
+}
+
+// An expression that starts with anything but a simple operand.
+[[gnu::noinline]] int ReadOtherNumber(EngineState& st) {
+  const int start = st.ReadPos;
+  int value;
+  if (ReadNumberQuickly(st, value)) return value;
+  st.ReadPos = start;
+  return ReadNumberInFull(st);
+}
+
+}  // namespace
+
 int ReadNumber(EngineState& st) {
   // The shortcut reads variables without the debug window's trace lines.
-  if (!st.script.debug.windowOpen) {
-    int start = st.ReadPos, value;
-    if (ReadNumberQuickly(st, value)) return value;
-    st.ReadPos = start;
-  }
-  return ReadNumberInFull(st);
+  if (st.script.debug.windowOpen) return ReadNumberInFull(st);
+  // Most arguments are one literal or one %N: read here with no calls, no registers to save.
+  const char* const text = st.ScriptText.c_str();
+  const char* q = SkipQuickBlanks(text + st.ReadPos);
+  uint32_t value;
+  const char* end = ReadSimpleOperand(st.script.numVars.data(), q, value);
+  if (!end) return ReadOtherNumber(st);
+  end = SkipQuickBlanks(end);
+  if (GoesOn(*end)) return ReadLongerNumber(st, end, value);
+  st.ReadPos = static_cast<int>(end - text);
+  return static_cast<int32_t>(value);
 }
 
 }  // namespace talemill

@@ -127,17 +127,12 @@ inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t&
 // nullptr when the shortcut gives up. One simple operand, or two joined by one operator, are
 // read at once (they are most of what scripts write); anything longer goes on in the state
 // machine from where this stopped.
-[[gnu::always_inline]] inline const char* ReadQuickValue(EngineState& st, const char* q, uint32_t& value) {
+// ReadQuickValue from just after a first simple operand of the value `left` and its blanks.
+[[gnu::always_inline]] inline const char* ReadQuickValueAfter(EngineState& st, const char* end, uint32_t left,
+                                                              uint32_t& value) {
   const int32_t* const vars = st.script.numVars.data();
-  uint32_t left = 0, right = 0;
+  uint32_t right = 0;
   int result;
-  const char* end = ReadSimpleOperand(vars, q, left);
-  if (!end) {
-    if (!ReadQuickExpression(st, q, nullptr, result)) return nullptr;
-    value = static_cast<uint32_t>(result);
-    return st.ScriptText.c_str() + st.ReadPos;
-  }
-  end = SkipQuickBlanks(end);
   char op = *end;
   const char* afterOp = end + 1;
   switch (RoleOf(op)) {
@@ -173,6 +168,17 @@ inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t&
     }
   }
   if (!ReadQuickExpression(st, end, &begun, result)) return nullptr;
+  value = static_cast<uint32_t>(result);
+  return st.ScriptText.c_str() + st.ReadPos;
+}
+
+[[gnu::always_inline]] inline const char* ReadQuickValue(EngineState& st, const char* q, uint32_t& value) {
+  uint32_t left = 0;
+  if (const char* end = ReadSimpleOperand(st.script.numVars.data(), q, left)) {
+    return ReadQuickValueAfter(st, SkipQuickBlanks(end), left, value);
+  }
+  int result;
+  if (!ReadQuickExpression(st, q, nullptr, result)) return nullptr;
   value = static_cast<uint32_t>(result);
   return st.ScriptText.c_str() + st.ReadPos;
 }
