@@ -47,38 +47,51 @@ inline bool Accepts(unsigned accepts, uint32_t left, uint32_t right) {
   return (accepts >> ((l > r) - (l < r) + 1)) & 1;
 }
 
+// The right operand after an operator in a plain value: where it and its blanks end, or nullptr
+// unless a simple operand stands there with nothing after it that goes on.
+[[gnu::always_inline]] inline const char* ReadPlainRight(const int32_t* vars, const char* q, uint32_t& right) {
+  if (!(q = ReadSimpleOperand(vars, SkipQuickBlanks(q), right))) return nullptr;
+  q = SkipQuickBlanks(q);
+  return GoesOn(*q) ? nullptr : q;
+}
+
 // The commonest value in a condition, a simple operand or two joined by one operator, read
-// without calls: where it ends with the blanks after it, or nullptr for anything else.
+// without calls: where it ends with the blanks after it, or nullptr for anything else (a zero
+// divisor included: the full reader reports it).
 [[gnu::always_inline]] inline const char* ReadPlainValue(const int32_t* vars, const char* q, uint32_t& value) {
   uint32_t left, right;
   if (!(q = ReadSimpleOperand(vars, q, left))) return nullptr;
   q = SkipQuickBlanks(q);
-  char op = *q;
-  const char* rightStart = q + 1;
-  switch (RoleOf(op)) {
+  const char* end;
+  switch (RoleOf(*q)) {
     case kPlus:
+      if (!(end = ReadPlainRight(vars, q + 1, right))) return nullptr;
+      value = left + right;
+      return end;
     case kMinus:
+      if (!(end = ReadPlainRight(vars, q + 1, right))) return nullptr;
+      value = left - right;
+      return end;
     case kTimes:
+      if (!(end = ReadPlainRight(vars, q + 1, right))) return nullptr;
+      value = left * right;
+      return end;
     case kDivide:
-      break;
+      if (!(end = ReadPlainRight(vars, q + 1, right)) || right == 0) return nullptr;
+      value = Divide('/', left, right);
+      return end;
     case kLetterM:
-      if (!IsModAt(q)) {
-        value = left;
-        return q;
-      }
-      op = '%';
-      rightStart = q + 4;
-      break;
+      if (!IsModAt(q)) break;
+      if (!(end = ReadPlainRight(vars, q + 4, right)) || right == 0) return nullptr;
+      value = Divide('%', left, right);
+      return end;
     case kOpen:
     case kClose:
       return nullptr;
     default:
-      value = left;
-      return q;
+      break;
   }
-  if (!(q = ReadSimpleOperand(vars, SkipQuickBlanks(rightStart), right))) return nullptr;
-  q = SkipQuickBlanks(q);
-  if (GoesOn(*q) || !ApplyQuickOperator(op, left, right, value)) return nullptr;
+  value = left;
   return q;
 }
 
