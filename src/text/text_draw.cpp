@@ -27,16 +27,25 @@ inline void Over(uint8_t* p, int c, const uint8_t* premulBgr) {
   p[2] = static_cast<uint8_t>(std::min(255, Mul255(p[2], keep) + premulBgr[2]));
 }
 
-// Sixteen colour bytes at a time in 16-bit lanes; the compiler maps these onto the machine's
-// vector unit. mul(p, 255 - c) + mul(colour, c) never exceeds 255, so no clamp is needed.
+// Colour bytes in 16-bit lanes, sixteen or eight at a time; the compiler maps these onto the
+// machine's vector unit. mul(p, 255 - c) + mul(colour, c) never exceeds 255, so no clamp is needed.
 typedef uint16_t U16x16 __attribute__((vector_size(32)));
 typedef uint8_t U8x16 __attribute__((vector_size(16)));
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+typedef uint8_t U8x8 __attribute__((vector_size(8)));
 
-// Cell rows are a few dozen bytes: copied inline rather than through a library call.
+// Cell rows are a few dozen bytes: copied inline rather than through a library call, in blocks
+// of sixteen or eight with the last block overlapping the one before it.
 inline void CopySmall(const uint8_t* from, uint8_t* to, int bytes) {
-  int k = 0;
-  for (; k + 8 <= bytes; k += 8) std::memcpy(to + k, from + k, 8);
-  for (; k < bytes; ++k) to[k] = from[k];
+  if (bytes >= 16) {
+    for (int k = 0; k + 16 < bytes; k += 16) std::memcpy(to + k, from + k, 16);
+    std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+  } else if (bytes >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+  } else {
+    for (int k = 0; k < bytes; ++k) to[k] = from[k];
+  }
 }
 
 // One row of a cell: each byte p becomes mul(mul(p, keepLeft), keep) + mul(colour, coverage),
@@ -45,33 +54,55 @@ struct RowBlend {
   uint8_t* dst = nullptr;
   const uint8_t* premul3 = nullptr;
   const uint8_t* keep3 = nullptr;
-  const uint8_t* keepLeft3 = nullptr;  // null: no edge shadow
+  const uint8_t* keepLeft3 = nullptr;  // unused without the edge shadow
   int bytes = 0;
 };
 
-void BlendRow(const RowBlend& r) {
-  int k = 0;
-  // Written out in place: vectors this wide may not cross a function boundary on every target.
-  for (; k + 16 <= r.bytes; k += 16) {
-    U8x16 bytes;
-    std::memcpy(&bytes, r.dst + k, sizeof bytes);
-    U16x16 p = __builtin_convertvector(bytes, U16x16);
-    if (r.keepLeft3) {
-      std::memcpy(&bytes, r.keepLeft3 + k, sizeof bytes);
-      const U16x16 t = p * __builtin_convertvector(bytes, U16x16);
-      p = (t + 1 + (t >> 8)) >> 8;
-    }
-    std::memcpy(&bytes, r.keep3 + k, sizeof bytes);
-    const U16x16 t = p * __builtin_convertvector(bytes, U16x16);
-    std::memcpy(&bytes, r.premul3 + k, sizeof bytes);
-    const U16x16 out = ((t + 1 + (t >> 8)) >> 8) + __builtin_convertvector(bytes, U16x16);
-    bytes = __builtin_convertvector(out, U8x16);
-    std::memcpy(r.dst + k, &bytes, sizeof bytes);
+// The blend of the row's bytes [k, k + Lanes) into `out` (which may be the row itself). Vectors
+// stay inside: wide ones may not cross a function boundary on every target.
+template <typename Wide, typename Narrow, bool kEdge>
+inline void BlendBlock(const RowBlend& r, int k, uint8_t* out) {
+  Narrow bytes;
+  std::memcpy(&bytes, r.dst + k, sizeof bytes);
+  Wide p = __builtin_convertvector(bytes, Wide);
+  if constexpr (kEdge) {
+    std::memcpy(&bytes, r.keepLeft3 + k, sizeof bytes);
+    const Wide t = p * __builtin_convertvector(bytes, Wide);
+    p = (t + 1 + (t >> 8)) >> 8;
   }
-  for (; k < r.bytes; ++k) {
-    int p = r.dst[k];
-    if (r.keepLeft3) p = Mul255(p, r.keepLeft3[k]);
-    r.dst[k] = static_cast<uint8_t>(Mul255(p, r.keep3[k]) + r.premul3[k]);
+  std::memcpy(&bytes, r.keep3 + k, sizeof bytes);
+  const Wide t = p * __builtin_convertvector(bytes, Wide);
+  std::memcpy(&bytes, r.premul3 + k, sizeof bytes);
+  const Wide blended = ((t + 1 + (t >> 8)) >> 8) + __builtin_convertvector(bytes, Wide);
+  bytes = __builtin_convertvector(blended, Narrow);
+  std::memcpy(out, &bytes, sizeof bytes);
+}
+
+// Blocks of `Lanes` over a row of at least that many bytes. Each byte depends only on itself, so
+// the last block, which may overlap the one before it, is blended from the row as it was and
+// stored after the others.
+template <typename Wide, typename Narrow, bool kEdge>
+inline void BlendRowBlocks(const RowBlend& r) {
+  constexpr int kLanes = static_cast<int>(sizeof(Narrow));
+  const int last = r.bytes - kLanes;
+  uint8_t tail[kLanes];
+  BlendBlock<Wide, Narrow, kEdge>(r, last, tail);
+  for (int k = 0; k < last; k += kLanes) BlendBlock<Wide, Narrow, kEdge>(r, k, r.dst + k);
+  std::memcpy(r.dst + last, tail, kLanes);
+}
+
+template <bool kEdge>
+void BlendRow(const RowBlend& r) {
+  if (r.bytes >= 16) {
+    BlendRowBlocks<U16x16, U8x16, kEdge>(r);
+  } else if (r.bytes >= 8) {
+    BlendRowBlocks<U16x8, U8x8, kEdge>(r);
+  } else {
+    for (int k = 0; k < r.bytes; ++k) {
+      int p = r.dst[k];
+      if constexpr (kEdge) p = Mul255(p, r.keepLeft3[k]);
+      r.dst[k] = static_cast<uint8_t>(Mul255(p, r.keep3[k]) + r.premul3[k]);
+    }
   }
 }
 
@@ -121,29 +152,38 @@ void BlendCell(GlyphCell& cell, int x, int y, const ColourRamp& ramp, const Shad
     cell.premul3.resize(cell.coverage.size() * 3);
     for (size_t i = 0; i < cell.coverage.size(); ++i) std::copy_n(&ramp.bgr[3 * cell.coverage[i]], 3, &cell.premul3[3 * i]);
   }
-  for (int j = std::max(0, -y); j < h && y + j < targetH; ++j) {
+  const int j0 = std::max(0, -y), j1 = std::min(h, targetH - y);
+  for (int j = j0; j < j1; ++j) {
     const int py = y + j;
-    const size_t row = static_cast<size_t>(j) * 3 * w;
-    if (layer && py < layer->height && x + i1 <= layer->width) {
-      // The layer takes the whole cell row, zeros included.
-      const uint8_t* cov = coverage + static_cast<size_t>(j) * w;
-      CopySmall(cov + i0, layer->mask.data() + static_cast<size_t>(py) * layer->width + x + i0, i1 - i0);
-      CopySmall(cell.premul3.data() + row + 3 * i0, layer->colour.Row(py) + 3 * (x + i0), 3 * (i1 - i0));
-    }
     const int first = std::max(i0, cell.rowFirst[static_cast<size_t>(j)]);
     const int end = std::min(i1, cell.rowEnd[static_cast<size_t>(j)]);
     if (first < end) {
       const uint8_t* keepRow = cell.keep3.data() + static_cast<size_t>(j) * (3 * w + 3) + 3 * first;
       RowBlend blend;
       blend.dst = target.Row(py) + 3 * (x + first);
-      blend.premul3 = cell.premul3.data() + row + 3 * first;
+      blend.premul3 = cell.premul3.data() + static_cast<size_t>(j) * 3 * w + 3 * first;
       blend.keep3 = keepRow + 3;
-      blend.keepLeft3 = edgeShadow ? keepRow : nullptr;
+      blend.keepLeft3 = keepRow;
       blend.bytes = 3 * (end - first);
-      BlendRow(blend);
+      if (edgeShadow) {
+        BlendRow<true>(blend);
+      } else {
+        BlendRow<false>(blend);
+      }
     }
     // The last column's shadow falls just right of the cell.
     if (edgeShadow && i1 == w && x + w < targetW) Darken(target.Row(py) + 3 * (x + w), coverage[j * w + w - 1]);
+  }
+  // The layer takes the whole cell rows, zeros included. Written after the blend: the layer's
+  // colour rows usually sit at the same offsets within a page as the screen's, and the processor
+  // would hold each screen read back behind the layer writes it mistakes for the same address.
+  if (!layer || x + i1 > layer->width) return;
+  for (int j = j0; j < j1 && y + j < layer->height; ++j) {
+    const int py = y + j;
+    CopySmall(coverage + static_cast<size_t>(j) * w + i0, layer->mask.data() + static_cast<size_t>(py) * layer->width + x + i0,
+              i1 - i0);
+    CopySmall(cell.premul3.data() + static_cast<size_t>(j) * 3 * w + 3 * i0, layer->colour.Row(py) + 3 * (x + i0),
+              3 * (i1 - i0));
   }
 }
 
