@@ -30,14 +30,19 @@ GOALS = [
 
 
 def load(path):
+    """Each benchmark's median over its repetitions (make bench interleaves them in random order,
+    so a spell of load on a shared machine falls on every measure alike), else its single run."""
     with open(path) as f:
         data = json.load(f)
-    runs = {}
+    runs, medians = {}, {}
     for b in data.get("benchmarks", []):
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "mean":
-            continue
         name = b.get("run_name", b["name"]).split("/")[0]
-        runs[name] = b
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                medians[name] = b
+        else:
+            runs[name] = b
+    runs.update(medians)
     return runs
 
 

@@ -12,6 +12,7 @@
 #include "script/handlers.h"
 #include "script/labels.h"
 #include "script/readers.h"
+#include "script/readers_inline.h"
 #include "script/variables.h"
 
 namespace talemill {
@@ -144,7 +145,7 @@ void CmdNext(EngineState& st, const CommandDef&) {
     PopFrame(st);
     return;
   }
-  SetNumVar(st, f.variable, static_cast<int>(sum));
+  SetNumVarInline(st, f.variable, static_cast<int>(sum));
   // The loop goes on from the offset stored by `for` (no label search).
   if (PastEnd(s.numVars[f.variable], f.end, f.step)) {
     PopFrame(st);

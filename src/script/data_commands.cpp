@@ -11,6 +11,7 @@
 #include "script/expression.h"
 #include "script/handlers.h"
 #include "script/readers.h"
+#include "script/readers_inline.h"
 #include "script/variables.h"
 
 namespace talemill {
@@ -23,9 +24,7 @@ constexpr const char* kSyntax = "構文エラー";
 int NumVarArgument(EngineState& st, const CommandDef& cmd) {
   if (SkipBlanks(st) != '%') FatalErrorF(st, kSyntax, "%sの第一引数は数字変数です。", cmd.name);
   ++st.ReadPos;
-  int n = ReadOperand(st);
-  CheckNumVarNumber(st, n);
-  return n;
+  return ReadNumVarNumber(st);
 }
 
 }  // namespace
@@ -34,20 +33,19 @@ void CmdMov(EngineState& st, const CommandDef&) {
   char c = SkipBlanks(st);
   if (c == '%') {
     ++st.ReadPos;
-    int n = ReadOperand(st);
-    CheckNumVarNumber(st, n);
-    ReadComma(st);
+    int n = ReadNumVarNumber(st);
+    ReadCommaInline(st);
     SetNumVar(st, n, ReadNumber(st));
   } else if (c == '$') {
     ++st.ReadPos;
-    int n = ReadOperand(st);
+    int n = ReadVariableNumber(st);
     CheckStrVarNumber(st, n);
-    ReadComma(st);
+    ReadCommaInline(st);
     SetStrVar(st, n, ReadString(st));
   } else if (c == '?') {
     ++st.ReadPos;
     int32_t& element = ReadArrayElement(st);
-    ReadComma(st);
+    ReadCommaInline(st);
     int value = ReadNumber(st);
     element = value;
   } else {
@@ -60,7 +58,7 @@ void CmdMovN(EngineState& st, const CommandDef& cmd) {
   // Every variable the command fills must exist before anything is stored.
   CheckNumVarNumber(st, first + cmd.arg - 1);
   for (int i = 0; i < cmd.arg; ++i) {
-    ReadComma(st);
+    ReadCommaInline(st);
     SetNumVar(st, first + i, ReadNumber(st));
   }
 }
@@ -75,30 +73,39 @@ void CmdMovl(EngineState& st, const CommandDef&) {
   int base = ArrayOffset(a, ref.subscripts, dims - 1);
   int count = a.maxima.empty() ? 1 : a.maxima.back() + 1;
   for (int i = 0; i < count; ++i) {
-    ReadComma(st);
+    ReadCommaInline(st);
     int value = ReadNumber(st);
     a.elements[static_cast<size_t>(base + i)] = value;
   }
 }
 
+namespace {
+
+// add's string form, apart so that the numeric one stays small.
+[[gnu::noinline]] void AddToString(EngineState& st) {
+  ++st.ReadPos;
+  int n = ReadVariableNumber(st);
+  CheckStrVarNumber(st, n);
+  ReadCommaInline(st);
+  std::string text = ReadString(st);
+  std::string& v = st.script.strVars[n];
+  v += text;
+  TruncateSjis(v, kMaxStringBytes);
+}
+
+}  // namespace
+
 void CmdAdd(EngineState& st, const CommandDef&) {
-  char c = SkipBlanks(st);
+  char c = SkipBlanksInline(st);
   if (c == '%') {
     ++st.ReadPos;
-    int n = ReadOperand(st);
-    CheckNumVarNumber(st, n);
-    ReadComma(st);
+    int n = ReadNumVarNumber(st);
+    ReadCommaInline(st);
     int value = ReadNumber(st);
-    SetNumVar(st, n, ApplyOperator(st, '+', st.script.numVars[n], value));
+    // Wraps, as ApplyOperator's '+' does.
+    SetNumVarInline(st, n, static_cast<int>(static_cast<uint32_t>(st.script.numVars[n]) + static_cast<uint32_t>(value)));
   } else if (c == '$') {
-    ++st.ReadPos;
-    int n = ReadOperand(st);
-    CheckStrVarNumber(st, n);
-    ReadComma(st);
-    std::string text = ReadString(st);
-    std::string& v = st.script.strVars[n];
-    v += text;
-    TruncateSjis(v, kMaxStringBytes);
+    AddToString(st);
   } else {
     FatalError(st, kSyntax, "addの第一引数は数字／文字変数です。");
   }
@@ -106,7 +113,7 @@ void CmdAdd(EngineState& st, const CommandDef&) {
 
 void CmdArithmetic(EngineState& st, const CommandDef& cmd) {
   int n = NumVarArgument(st, cmd);
-  ReadComma(st);
+  ReadCommaInline(st);
   int value = ReadNumber(st);
   SetNumVar(st, n, ApplyOperator(st, static_cast<char>(cmd.arg), st.script.numVars[n], value));
 }
@@ -114,14 +121,13 @@ void CmdArithmetic(EngineState& st, const CommandDef& cmd) {
 void CmdIncDec(EngineState& st, const CommandDef& cmd) {
   if (SkipBlanks(st) != '%') FatalErrorF(st, kSyntax, "%sの引数は数字変数です。", cmd.name);
   ++st.ReadPos;
-  int n = ReadOperand(st);
-  CheckNumVarNumber(st, n);
+  int n = ReadNumVarNumber(st);
   SetNumVar(st, n, ApplyOperator(st, '+', st.script.numVars[n], cmd.arg));
 }
 
 void CmdRnd(EngineState& st, const CommandDef& cmd) {
   int n = NumVarArgument(st, cmd);
-  ReadComma(st);
+  ReadCommaInline(st);
   int range = ReadNumber(st);
   if (range <= 0) FatalErrorF(st, "エラー", "rndの範囲は1以上の数字です（指定値%d）", range);
   SetNumVar(st, n, NextRandom(st.Random) % range);
@@ -129,9 +135,9 @@ void CmdRnd(EngineState& st, const CommandDef& cmd) {
 
 void CmdRnd2(EngineState& st, const CommandDef& cmd) {
   int n = NumVarArgument(st, cmd);
-  ReadComma(st);
+  ReadCommaInline(st);
   int low = ReadNumber(st);
-  ReadComma(st);
+  ReadCommaInline(st);
   int high = ReadNumber(st);
   int64_t range = int64_t{high} - low + 1;
   if (range <= 0) FatalErrorF(st, "エラー", "rnd2の範囲が間違っています（最小値%d 最大値%d）", low, high);
@@ -141,7 +147,7 @@ void CmdRnd2(EngineState& st, const CommandDef& cmd) {
 
 void CmdTrig(EngineState& st, const CommandDef& cmd) {
   int n = NumVarArgument(st, cmd);
-  ReadComma(st);
+  ReadCommaInline(st);
   double radians = ReadNumber(st) * 0.01745329277777778;
   double value = cmd.arg == 's' ? std::sin(radians) : cmd.arg == 'c' ? std::cos(radians) : std::tan(radians);
   // Rounded half away from zero; a tangent near 90 degrees saturates.
@@ -156,13 +162,13 @@ void CmdGetRet(EngineState& st, const CommandDef&) {
   char c = SkipBlanks(st);
   ++st.ReadPos;
   if (c == '%') {
-    int n = ReadOperand(st);
+    int n = ReadVariableNumber(st);
     CheckNumVarNumber(st, n);
     SetNumVar(st, n, st.script.returnNumber);
   } else if (c == '?') {
     ReadArrayElement(st) = st.script.returnNumber;
   } else if (c == '$') {
-    int n = ReadOperand(st);
+    int n = ReadVariableNumber(st);
     CheckStrVarNumber(st, n);
     SetStrVar(st, n, st.script.returnString);
   } else {

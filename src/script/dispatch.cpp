@@ -41,13 +41,13 @@ void RegisterCommands(EngineState& st, CommandSpan table) {
     if (!s.commandIndex.Insert(def.name, static_cast<int>(s.commands.size()))) {
       FatalErrorF(st, "起動エラー", "命令%sが二重に登録されています。", def.name);
     }
-    s.commands.push_back(&def);
+    s.commands.push_back(def);
   }
 }
 
 const CommandDef* FindCommand(const EngineState& st, std::string_view name) {
   int i = st.script.commandIndex.Find(name);
-  return i == NameTable::kMissing ? nullptr : st.script.commands[static_cast<size_t>(i)];
+  return i == NameTable::kMissing ? nullptr : &st.script.commands[static_cast<size_t>(i)];
 }
 
 void Dispatch(EngineState& st, std::string_view name, uint32_t hash) {
@@ -68,7 +68,7 @@ void Dispatch(EngineState& st, std::string_view name, uint32_t hash) {
   }
   int i = s.commandIndex.Find(name, hash);
   if (i != NameTable::kMissing) {
-    const CommandDef& def = *s.commands[static_cast<size_t>(i)];
+    const CommandDef& def = s.commands[static_cast<size_t>(i)];
     if (!def.defineOnly || s.defineMode) {
       def.handler(st, def);
       return;

@@ -82,21 +82,40 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
       PumpOneMessage(st, PumpVariant::C);
     }
     // The per-statement hooks are often all unset: one test for the lot.
-    if (st.shell.menuResetRequested | (st.hooks.checkTraps != nullptr) | (st.hooks.savePoint != nullptr) |
-        (st.hooks.markRead != nullptr)) {
-      RunStatementHooks(st);
+    const bool hooks = st.shell.menuResetRequested | (st.hooks.checkTraps != nullptr) |
+                       (st.hooks.savePoint != nullptr) | (st.hooks.markRead != nullptr);
+    if (hooks) RunStatementHooks(st);
+    const char* p = st.ScriptText.c_str();
+    int pos = st.ReadPos;
+    if (static_cast<unsigned>(pos) > st.ScriptText.size()) [[unlikely]] pos = static_cast<int>(st.ScriptText.size());
+    char c = p[pos];
+    if (ClassOf(c) & kCharSeparator) {
+      if (hooks) {
+        ++st.ReadPos;  // the hooks see every byte, as each is a trip of its own
+        continue;
+      }
+      // Nothing runs while separators are passed, so the hooks stay unset: the next statement
+      // needs neither their test nor a trip of its own.
+      do c = p[++pos];
+      while (ClassOf(c) & kCharSeparator);
+      st.ReadPos = pos;
     }
-    const char c = st.Cur();
+    if (IsCommandStart(c)) {
+      const ScannedName name = ScanName(st, p, pos, c);
+      pos += name.length;
+      while (ClassOf(p[pos]) & kCharBlank) ++pos;
+      st.ReadPos = pos;
+      DispatchToken(st, name);
+      if (s.debug.windowOpen && s.debug.stepMode && st.platform) {
+        st.platform->MessageBox("ステップ実行", "ステップ実行中", platform::BoxButtons::Ok, platform::BoxIcon::None);
+      }
+      if (s.defineEnded && s.defineMode) return;
+      if (st.shell.ShutdownInProgress) return;
+      continue;
+    }
     switch (c) {
       case '\0':
         FatalError(st, "スクリプトエラー", "ファイルの終端に達しました。");
-      case '\t':
-      case '\n':
-      case ' ':
-      case ':':
-      case '~':
-        ++st.ReadPos;
-        break;
       case '*': {
         ++st.ReadPos;
         std::string_view name = ReadTokenView(st);
@@ -107,17 +126,7 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
         SkipToLineEnd(st);
         break;
       default:
-        if (IsCommandStart(c)) {
-          std::string_view name = ScanToken(st);
-          DispatchCommand(st, name, s.tokenHash);
-          if (s.debug.windowOpen && s.debug.stepMode && st.platform) {
-            st.platform->MessageBox("ステップ実行", "ステップ実行中", platform::BoxButtons::Ok, platform::BoxIcon::None);
-          }
-          if (s.defineMode && s.defineEnded) return;
-          if (st.shell.ShutdownInProgress) return;
-        } else {
-          DisplayLine(st);
-        }
+        DisplayLine(st);
         break;
     }
   }

@@ -274,8 +274,9 @@ bool CompareTerm(EngineState& st, char first) {
   return Holds(op, left < right ? -1 : left > right ? 1 : 0);
 }
 
-// A file-log or label-log term, or a comparison.
-bool ConditionTerm(EngineState& st) {
+}  // namespace
+
+bool ReadConditionTerm(EngineState& st) {
   char c = SkipBlanks(st);
   if (c == 'f' || c == 'l') {
     std::string_view name = ReadTokenView(st);
@@ -293,8 +294,6 @@ bool ConditionTerm(EngineState& st) {
   }
   return CompareTerm(st, c);
 }
-
-}  // namespace
 
 int ApplyOperator(EngineState& st, char op, int left, int right) {
   uint32_t l = static_cast<uint32_t>(left), r = static_cast<uint32_t>(right);
@@ -319,16 +318,6 @@ int ReadNumberInFull(EngineState& st) {
   Evaluator ev(st, tokens.Size());
   Convert(st, tokens.Data(), 0, tokens.Size(), false, ev);
   return ev.Result();
-}
-
-bool EvalCondition(EngineState& st, ConditionMode mode) {
-  for (;;) {
-    bool holds = ConditionTerm(st);
-    if (mode == ConditionMode::If ? !holds : holds) return false;
-    if (SkipBlanks(st) != '&') return true;
-    ++st.ReadPos;
-    if (st.Cur() == '&') ++st.ReadPos;
-  }
 }
 
 }  // namespace talemill

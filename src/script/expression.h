@@ -17,11 +17,21 @@ bool EvalCondition(EngineState& st, ConditionMode mode);
 // Division and remainder by zero are fatal errors.
 int ApplyOperator(EngineState& st, char op, int left, int right);
 
+// One term of a condition (a file-log or label-log check, or a comparison), read in full.
+bool ReadConditionTerm(EngineState& st);
+
+// EvalCondition without the shortcut for numeric comparisons (tests compare the two).
+bool EvalConditionInFull(EngineState& st, ConditionMode mode);
+
 // ReadNumber without its one-pass shortcut for common expressions (tests compare the two).
 int ReadNumberInFull(EngineState& st);
 
 // The shortcut alone: false, having reported nothing, for an expression it leaves to the full
 // reader (ReadPos may then have moved; ReadNumber puts it back).
 bool ReadNumberQuickly(EngineState& st, int& value);
+
+// A numeric comparison term (`left op right`) read by the same shortcut: false, with ReadPos
+// where it was, for anything it leaves to the full reader.
+bool ReadComparisonQuickly(EngineState& st, bool& holds);
 
 }  // namespace talemill

@@ -107,8 +107,8 @@ struct OuterSum {
 // A sum is `sum` plus the term in progress, `product`, negated when `negate` is all ones; a term
 // starts as 1 and multiplies by its first operand. Arithmetic is unsigned so that it wraps.
 // A negation is an operand 0 that leaves its '-' to the operator step, so 2*-3 is 2*0-3.
-// Starts at `q`, or, with `haveFirst`, just after a first operand of the value `first`.
-[[gnu::noinline]] bool ReadQuickExpression(EngineState& st, const char* q, bool haveFirst, uint32_t first, int& value) {
+// Starts at `q`, or, given `begun`, at the operator step after a sum already begun.
+[[gnu::noinline]] bool ReadQuickExpression(EngineState& st, const char* q, const OuterSum* begun, int& value) {
   const char* const text = st.ScriptText.c_str();
   const int32_t* const vars = st.script.numVars.data();
   OuterSum outer[kMaxQuickDepth];
@@ -117,9 +117,12 @@ struct OuterSum {
   char mulOp = '*';
   const char* start;
   QuickOperand alias;
-  if (haveFirst) {
-    operand = first;
-    goto joinTerm;
+  if (begun) {
+    sum = begun->sum;
+    negate = begun->negate;
+    product = begun->product;
+    mulOp = begun->mulOp;
+    goto operatorStep;
   }
 
 operandStep:
@@ -230,34 +233,191 @@ operatorStep:
 constexpr uint32_t kGoesOn = 1u << kPlus | 1u << kMinus | 1u << kTimes | 1u << kDivide | 1u << kOpen |
                              1u << kClose | 1u << kLetterM;
 
-}  // namespace
+inline bool GoesOn(char c) { return (kGoesOn >> RoleOf(c)) & 1; }
 
-// The commonest argument, one literal or one %N standing alone, is read here at once; anything
-// more goes on in the state machine from where this stopped.
-bool ReadNumberQuickly(EngineState& st, int& value) {
-  const char* const text = st.ScriptText.c_str();
-  const char* q = text + st.ReadPos;
-  while (RoleOf(*q) == kBlank) ++q;
+inline bool IsBlank(char c) { return RoleOf(c) == kBlank; }
+
+inline const char* SkipQuickBlanks(const char* q) {
+  while (IsBlank(*q)) ++q;
+  return q;
+}
+
+// A literal of at most 9 digits or a %N at `q`: where it ends, or nullptr for any other operand.
+[[gnu::always_inline]] inline const char* ReadSimpleOperand(const int32_t* vars, const char* q, uint32_t& value) {
+  uint32_t v = DigitValue(*q), digit;
   const char* start = q;
-  uint32_t operand, digit;
-  if ((operand = DigitValue(*q)) < 10) {
-    while ((digit = DigitValue(*++q)) < 10) operand = operand * 10 + digit;
-    if (q - start > kMaxQuickLiteralDigits) return false;
-  } else if (*q == '%' && (operand = DigitValue(q[1])) < 10) {
-    start = ++q;
-    while ((digit = DigitValue(*++q)) < 10) operand = operand * 10 + digit;
-    if (q - start > kMaxVariableDigits || operand >= static_cast<uint32_t>(kVariableCount)) return false;
-    operand = static_cast<uint32_t>(st.script.numVars[operand]);
-  } else {
-    return ReadQuickExpression(st, q, false, 0, value);
+  if (v < 10) {
+    while ((digit = DigitValue(*++q)) < 10) v = v * 10 + digit;
+    if (q - start > kMaxQuickLiteralDigits) return nullptr;
+    value = v;
+    return q;
   }
-  const char* end = q;
-  while (RoleOf(*end) == kBlank) ++end;
-  if ((kGoesOn >> RoleOf(*end)) & 1) return ReadQuickExpression(st, q, true, operand, value);
-  st.ReadPos = static_cast<int>(end - text);
-  value = static_cast<int32_t>(operand);
+  if (*q != '%' || (v = DigitValue(q[1])) >= 10) return nullptr;
+  start = ++q;
+  while ((digit = DigitValue(*++q)) < 10) v = v * 10 + digit;
+  if (q - start > kMaxVariableDigits || v >= static_cast<uint32_t>(kVariableCount)) return nullptr;
+  value = static_cast<uint32_t>(vars[v]);
+  return q;
+}
+
+// The value of `left op right` where it is final; false for a zero divisor, which the full
+// reader reports.
+inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t& value) {
+  switch (op) {
+    case '+': value = left + right; return true;
+    case '-': value = left - right; return true;
+    case '*': value = left * right; return true;
+    default:
+      if (right == 0) return false;
+      value = Divide(op, left, right);
+      return true;
+  }
+}
+
+// The expression at `q` (blanks already skipped): the end of it with the blanks after it, or
+// nullptr when the shortcut gives up. One simple operand, or two joined by one operator, are
+// read at once (they are most of what scripts write); anything longer goes on in the state
+// machine from where this stopped.
+[[gnu::always_inline]] inline const char* ReadQuickValue(EngineState& st, const char* q, uint32_t& value) {
+  const int32_t* const vars = st.script.numVars.data();
+  uint32_t left = 0, right = 0;
+  int result;
+  const char* end = ReadSimpleOperand(vars, q, left);
+  if (!end) {
+    if (!ReadQuickExpression(st, q, nullptr, result)) return nullptr;
+    value = static_cast<uint32_t>(result);
+    return st.ScriptText.c_str() + st.ReadPos;
+  }
+  end = SkipQuickBlanks(end);
+  char op = *end;
+  const char* afterOp = end + 1;
+  switch (RoleOf(op)) {
+    case kPlus:
+    case kMinus:
+    case kTimes:
+    case kDivide:
+      break;
+    case kLetterM:
+      if (!IsModAt(end)) {
+        value = left;
+        return end;
+      }
+      op = '%';
+      afterOp = end + 4;
+      break;
+    case kOpen:
+    case kClose:
+      return nullptr;  // "2(3)" or an unmatched ')': the full reader reports it
+    default:
+      value = left;
+      return end;
+  }
+  OuterSum begun{0, 0, left, '*'};
+  if (const char* afterRight = ReadSimpleOperand(vars, SkipQuickBlanks(afterOp), right)) {
+    end = SkipQuickBlanks(afterRight);
+    if (!GoesOn(*end)) return ApplyQuickOperator(op, left, right, value) ? end : nullptr;
+    // More follows: the machine goes on with the sum begun by both operands.
+    if (op == '+' || op == '-') {
+      begun = {left, op == '-' ? UINT32_MAX : 0, right, '*'};
+    } else if (!ApplyQuickOperator(op, left, right, begun.product)) {
+      return nullptr;
+    }
+  }
+  if (!ReadQuickExpression(st, end, &begun, result)) return nullptr;
+  value = static_cast<uint32_t>(result);
+  return st.ScriptText.c_str() + st.ReadPos;
+}
+
+enum class QuickComparison { Eq, Ne, Lt, Le, Gt, Ge };
+
+// A comparison operator at `q`: where the right side begins, or nullptr when none is there (or
+// a lone '!', which the full reader handles).
+inline const char* ReadQuickComparison(const char* q, QuickComparison& op) {
+  switch (q[0]) {
+    case '=':
+      op = QuickComparison::Eq;
+      return q[1] == '=' ? q + 2 : q + 1;
+    case '!':
+      op = QuickComparison::Ne;
+      return q[1] == '=' ? q + 2 : nullptr;
+    case '<':
+      if (q[1] == '>') return op = QuickComparison::Ne, q + 2;
+      if (q[1] == '=') return op = QuickComparison::Le, q + 2;
+      return op = QuickComparison::Lt, q + 1;
+    case '>':
+      if (q[1] == '=') return op = QuickComparison::Ge, q + 2;
+      return op = QuickComparison::Gt, q + 1;
+    default:
+      return nullptr;
+  }
+}
+
+inline bool QuickHolds(QuickComparison op, int32_t left, int32_t right) {
+  switch (op) {
+    case QuickComparison::Eq: return left == right;
+    case QuickComparison::Ne: return left != right;
+    case QuickComparison::Lt: return left < right;
+    case QuickComparison::Le: return left <= right;
+    case QuickComparison::Gt: return left > right;
+    default: return left >= right;
+  }
+}
+
+[[gnu::always_inline]] inline bool ReadComparisonAt(EngineState& st, bool& holds) {
+  const char* const text = st.ScriptText.c_str();
+  const int start = st.ReadPos;
+  const char* q = SkipQuickBlanks(text + start);
+  // Texts and the log checks (any name starting with f or l) are the full reader's.
+  if (*q == '"' || *q == '$' || *q == 'f' || *q == 'l') return false;
+  uint32_t left, right;
+  QuickComparison op;
+  if (!(q = ReadQuickValue(st, q, left)) || !(q = ReadQuickComparison(q, op)) ||
+      !(q = ReadQuickValue(st, SkipQuickBlanks(q), right))) {
+    st.ReadPos = start;  // an alias read on the way may have moved it
+    return false;
+  }
+  st.ReadPos = static_cast<int>(q - text);
+  holds = QuickHolds(op, static_cast<int32_t>(left), static_cast<int32_t>(right));
   return true;
 }
+
+template <bool kQuick>
+bool EvalConditionWith(EngineState& st, ConditionMode mode) {
+  const char* const text = st.ScriptText.c_str();
+  const bool quick = kQuick && !st.script.debug.windowOpen;  // the full reader traces variables
+  for (;;) {
+    bool holds;
+    if (!quick || !ReadComparisonAt(st, holds)) holds = ReadConditionTerm(st);
+    if (mode == ConditionMode::If ? !holds : holds) return false;
+    int pos = st.ReadPos;
+    while (IsBlank(text[pos])) ++pos;
+    if (text[pos] != '&') {
+      st.ReadPos = pos;
+      return true;
+    }
+    st.ReadPos = pos + (text[pos + 1] == '&' ? 2 : 1);
+  }
+}
+
+}  // namespace
+
+bool ReadNumberQuickly(EngineState& st, int& value) {
+  const char* const text = st.ScriptText.c_str();
+  uint32_t v;
+  const char* end = ReadQuickValue(st, SkipQuickBlanks(text + st.ReadPos), v);
+  if (!end) return false;
+  st.ReadPos = static_cast<int>(end - text);
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+bool ReadComparisonQuickly(EngineState& st, bool& holds) {
+  return !st.script.debug.windowOpen && ReadComparisonAt(st, holds);
+}
+
+bool EvalCondition(EngineState& st, ConditionMode mode) { return EvalConditionWith<true>(st, mode); }
+
+bool EvalConditionInFull(EngineState& st, ConditionMode mode) { return EvalConditionWith<false>(st, mode); }
 
 int ReadNumber(EngineState& st) {
   // The shortcut reads variables without the debug window's trace lines.

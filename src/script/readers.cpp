@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 
 #include "core/char_class.h"
 #include "core/engine_state.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "script/debug_trace.h"
+#include "script/readers_inline.h"
 #include "script/token_reader.h"
 #include "script/variables.h"
 
@@ -160,6 +162,19 @@ void TokenTooLong(EngineState& st, int pos) {
   FatalErrorF(st, "命令エラー", "長すぎるトークンです:%s", name.c_str());
 }
 
+ScannedName ScanLongName(EngineState& st, const char* p, int pos) {
+  ScriptState& s = st.script;
+  int len = 0;
+  do {
+    if (len == kMaxTokenBytes) TokenTooLong(st, pos);
+    s.token[len++] = static_cast<char>(kCharTables.lower[static_cast<uint8_t>(p[pos++])]);
+  } while (ClassOf(p[pos]) & kCharName);
+  std::memset(s.token + len, 0, 8);
+  s.tokenLength = len;
+  s.tokenHash = HashPaddedName(s.token, static_cast<size_t>(len));
+  return {LoadWord(s.token), s.tokenHash, len};
+}
+
 std::string_view ReadTokenView(EngineState& st) { return ScanToken(st); }
 
 std::string ReadToken(EngineState& st) { return std::string(ReadTokenView(st)); }
@@ -299,15 +314,13 @@ int ReadColour(EngineState& st, std::string_view missingHashMessage, std::string
 int ReadNumVarRef(EngineState& st, std::string_view missingMessage, std::string_view title) {
   if (SkipBlanks(st) != '%') FatalError(st, title, missingMessage);
   ++st.ReadPos;
-  int n = ReadOperand(st);
-  CheckNumVarNumber(st, n);
-  return n;
+  return ReadNumVarNumber(st);
 }
 
 int ReadStrVarRef(EngineState& st, std::string_view missingMessage, std::string_view title) {
   if (SkipBlanks(st) != '$') FatalError(st, title, missingMessage);
   ++st.ReadPos;
-  int n = ReadOperand(st);
+  int n = ReadVariableNumber(st);
   CheckStrVarNumber(st, n);
   return n;
 }

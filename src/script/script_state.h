@@ -8,10 +8,9 @@
 
 #include "core/name_table.h"
 #include "core/strbuf.h"
+#include "script/command_table.h"
 
 namespace talemill {
-
-struct CommandDef;
 
 constexpr int kVariableCount = 4096;
 constexpr int kMaxArrays = 4096;
@@ -19,6 +18,7 @@ constexpr int kMaxArrayDimensions = 20;
 constexpr int kMaxAliases = 10000;
 constexpr int kMaxLabels = 10000;
 constexpr int kMaxTokenBytes = 254;    // a name read by ReadToken
+constexpr int kTokenBufferBytes = 264;  // the longest name and a zero word after it
 constexpr int kMaxStringBytes = 2047;  // a string argument or variable
 constexpr int kMaxLiteralDigits = 18;
 constexpr int kCallStackEntries = 1000;  // a subroutine frame counts 1, a `for` frame 4
@@ -128,8 +128,9 @@ struct ScriptState {
   int callDepth = 0;  // in entries: 1 per subroutine frame, 4 per loop frame
 
   // Dispatch.
-  std::vector<const CommandDef*> commands;  // every registered command
-  NameTable commandIndex;                   // name -> index in `commands`
+  // Every registered command, copied so that a dispatch reaches the handler in one load.
+  std::vector<CommandDef> commands;
+  NameTable commandIndex{1};                // name -> index in `commands`; sparse, looked up per statement
   std::vector<StrBuf> userCommands;         // `defsub` names, declaration order
   NameTable userCommandIndex;
 
@@ -148,7 +149,8 @@ struct ScriptState {
   StrBuf creditText = "Talemill script engine";
 
   // Scratch space reused by the readers, so that a statement allocates nothing.
-  char token[kMaxTokenBytes + 1] = {};
+  // The last name read, zero after it up to a multiple of eight bytes (see FindPadded).
+  alignas(8) char token[kTokenBufferBytes] = {};
   int tokenLength = 0;
   uint32_t tokenHash = 0;
   std::vector<ExprToken> exprTokens;

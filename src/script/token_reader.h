@@ -1,6 +1,7 @@
 #pragma once
 // The token reader's body, inline for the execution loop (every command name passes here);
 // ReadTokenView in readers.cpp is the same routine for everyone else.
+#include <cstring>
 #include <string_view>
 
 #include "core/char_class.h"
@@ -13,44 +14,74 @@ namespace talemill {
 
 [[noreturn]] void TokenTooLong(EngineState& st, int pos);
 
+// A name just read into the token buffer, with its first word (zero-padded) kept in a register.
+struct ScannedName {
+  uint64_t head;
+  uint32_t hash;
+  int length;
+};
+
+// ScanName's way for names of eight bytes or more.
+ScannedName ScanLongName(EngineState& st, const char* p, int pos);
+
+// The name at `pos`, whose first byte `first` starts a name, into the token buffer in lower
+// case, with its length and hash. A name shorter than eight bytes is gathered into one word in a
+// register, stored and hashed at once; the NUL after the text ends any name.
+inline ScannedName ScanName(EngineState& st, const char* p, int pos, char first) {
+  ScriptState& s = st.script;
+  const uint8_t* q = reinterpret_cast<const uint8_t*>(p) + pos;
+  uint64_t word = kCharTables.nameLower[static_cast<uint8_t>(first)];
+  int len = 1;
+  // Unrolled, so that each byte's shift is a constant.
+#pragma GCC unroll 7
+  for (; len < 8; ++len) {
+    const uint64_t c = kCharTables.nameLower[q[len]];
+    if (c == 0) break;
+    word |= c << (8 * len);
+  }
+  if (len < 8) {
+    const uint32_t hash = HashResult(HashWordStep(0, word));
+    std::memcpy(s.token, &word, sizeof word);
+    s.tokenLength = len;
+    s.tokenHash = hash;
+    return {word, hash, len};
+  }
+  return ScanLongName(st, p, pos);
+}
+
 inline std::string_view ScanToken(EngineState& st) {
   ScriptState& s = st.script;
   const char* p = st.ScriptText.c_str();
   int pos = st.ReadPos;
   while (ClassOf(p[pos]) & kCharBlank) ++pos;
-  int len = 0;
-  uint32_t hash = kHashSeed;
   if (ClassOf(p[pos]) & kCharNameStart) {
-    do {
-      if (len == kMaxTokenBytes) TokenTooLong(st, pos);
-      uint8_t c = kCharTables.lower[static_cast<uint8_t>(p[pos++])];
-      s.token[len++] = static_cast<char>(c);
-      hash = HashStep(hash, c);
-    } while (ClassOf(p[pos]) & kCharName);
+    pos += ScanName(st, p, pos, p[pos]).length;
+  } else {
+    std::memset(s.token, 0, 8);
+    s.tokenLength = 0;
+    s.tokenHash = HashName({});
   }
-  s.token[len] = '\0';
-  s.tokenLength = len;
-  s.tokenHash = hash;
   while (ClassOf(p[pos]) & kCharBlank) ++pos;
   st.ReadPos = pos;
-  return std::string_view(s.token, static_cast<size_t>(len));
+  return std::string_view(s.token, static_cast<size_t>(s.tokenLength));
 }
 
-// Dispatch for the execution loop: the plain built-in command runs at once; anything else
-// (user commands, '_', the debug trace, a pending reset, unknown names) takes Dispatch.
-inline void DispatchCommand(EngineState& st, std::string_view name, uint32_t hash) {
+// Dispatch for the execution loop, of the name just read by ScanName: the plain
+// built-in command runs at once; anything else (user commands, '_', the debug trace, a pending
+// reset, unknown names) takes Dispatch.
+inline void DispatchToken(EngineState& st, const ScannedName& name) {
   ScriptState& s = st.script;
   if (!st.shell.systemResetRequested && !s.debug.windowOpen && s.userCommandIndex.Count() == 0) {
-    int i = s.commandIndex.Find(name, hash);
+    int i = s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length), name.hash);
     if (i != NameTable::kMissing) {
-      const CommandDef& def = *s.commands[static_cast<size_t>(i)];
+      const CommandDef& def = s.commands[static_cast<size_t>(i)];
       if (!def.defineOnly || s.defineMode) {
         def.handler(st, def);
         return;
       }
     }
   }
-  Dispatch(st, name, hash);
+  Dispatch(st, std::string_view(s.token, static_cast<size_t>(name.length)), name.hash);
 }
 
 }  // namespace talemill

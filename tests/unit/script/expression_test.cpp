@@ -268,3 +268,88 @@ TEST(ReadNumber, ShortcutAnswersOrdinaryExpressions) {
 
 }  // namespace
 }  // namespace talemill::test
+
+namespace talemill::test {
+namespace {
+
+struct ConditionOutcome {
+  bool fatal = false;
+  std::string message;
+  bool holds = false;
+  int endPos = 0;
+  bool operator==(const ConditionOutcome&) const = default;
+};
+
+ConditionOutcome EvaluateCondition(TestEngine& st, const std::string& text, ConditionMode mode, bool full) {
+  st.ScriptText = text;
+  st.ReadPos = 0;
+  ConditionOutcome o;
+  RunResult r =
+      RunCatchingExit(st, [&] { o.holds = full ? EvalConditionInFull(st, mode) : EvalCondition(st, mode); });
+  o.fatal = r.exited;
+  o.message = r.exited ? r.message : "";
+  o.endPos = o.fatal ? st.errorPos : st.ReadPos;
+  if (o.fatal) o.holds = false;
+  return o;
+}
+
+// The shortcut for numeric comparisons must agree with the full condition reader on results,
+// errors and where reading stops, in both modes.
+TEST(EvalCondition, ShortcutAgreesWithTheFullReader) {
+  const char* pieces[] = {"1",  "0",   "3",   "%0",   "%1",  "%2",  "%4095", "%4096", "-", "+", "*", " mod ", "/",
+                          "(",  ")",   " ",   "\t",   "==",  "=",   "!=",    "!",     "<>", "<", "<=", ">", ">=",
+                          "&&", "&",   " && ", "ten", "foo", "\"a\"", "$0",  "add",   "\n", ":", "10", "999999999",
+                          "1234567890"};
+  std::mt19937 rng(54321);
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1), len(1, 10);
+  auto st = MakeScriptEngine("", false);
+  const int32_t values[] = {0, 1, -1, 2, 3, 10, INT_MIN, INT_MAX};
+  std::uniform_int_distribution<size_t> pickValue(0, std::size(values) - 1);
+  DefineNumberAlias(*st, "ten", 10);
+  DefineNumberAlias(*st, "foo", 1);
+  st->script.strVars[0] = "a";
+  int agreed = 0, rounds = 0;
+  for (int i = 0; i < 20000; ++i) {
+    for (int v = 0; v < 3; ++v) st->script.numVars[v] = values[pickValue(rng)];
+    std::string text;
+    for (size_t n = len(rng); n > 0; --n) text += pieces[pick(rng)];
+    for (ConditionMode mode : {ConditionMode::If, ConditionMode::NotIf}) {
+      ConditionOutcome quick = EvaluateCondition(*st, text, mode, false);
+      ConditionOutcome full = EvaluateCondition(*st, text, mode, true);
+      EXPECT_EQ(quick.fatal, full.fatal) << text;
+      EXPECT_EQ(quick.message, full.message) << text;
+      EXPECT_EQ(quick.holds, full.holds) << text;
+      EXPECT_EQ(quick.endPos, full.endPos) << text;
+      agreed += quick == full;
+      ++rounds;
+    }
+  }
+  EXPECT_EQ(agreed, rounds);
+}
+
+// Comparisons the shortcut must answer itself (the first term of each condition).
+TEST(EvalCondition, ShortcutAnswersNumericComparisons) {
+  struct Case {
+    const char* text;
+    bool holds;
+    char after;
+  };
+  const Case cases[] = {{"%0 mod 3 == 0 add", false, 'a'}, {"%0==1&&%1>=2", true, '&'}, {"1<>2", true, '\0'},
+                        {"%0 <= %1 + 1", true, '\0'},      {"%1*2 > 3 mov", true, 'm'},   {"(%0) = 1", true, '\0'},
+                        {"-1 < 0", true, '\0'},            {"%0 >= 2\n", false, '\n'},   {"ten>9", true, '\0'}};
+  auto st = MakeScriptEngine("", false);
+  st->script.numVars[0] = 1;
+  st->script.numVars[1] = 2;
+  DefineNumberAlias(*st, "ten", 10);
+  for (const Case& c : cases) {
+    st->ScriptText = c.text;
+    st->ReadPos = 0;
+    bool holds = !c.holds;
+    EXPECT_TRUE(ReadComparisonQuickly(*st, holds)) << c.text;
+    EXPECT_EQ(holds, c.holds) << c.text;
+    EXPECT_EQ(st->Cur(), c.after) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace talemill::test

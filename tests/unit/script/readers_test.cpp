@@ -2,7 +2,10 @@
 
 #include <climits>
 
+#include "core/char_class.h"
+#include "core/name_table.h"
 #include "script/readers.h"
+#include "script/readers_inline.h"
 #include "script/variables.h"
 #include "script_test_engine.h"
 
@@ -207,6 +210,64 @@ TEST(VarRefs, NumbersAreChecked) {
               "文字列変数の番号が範囲を超えています（0～4095 指定値5000）");
   st = MakeScriptEngine("5");
   ExpectFatal(*st, [&] { ReadNumVarRef(*st, "missing", "title"); }, "title", "missing");
+}
+
+}  // namespace
+}  // namespace talemill::test
+
+namespace talemill::test {
+namespace {
+
+// The inline reader of a variable's number must end where ReadOperand ends, with its value or
+// its error.
+TEST(ReadVariableNumber, AgreesWithReadOperand) {
+  const std::string texts[] = {
+      "0",     "7,",    "0005 ,", "4095",   "4096",  "9999",  "10000", "00001", "12a",
+      "1\t\t2", " 5",   "%1",     "%%1",    "-1",    "+3",    "big",   "?1[1]", "nosuch",
+      ",",     "",      "1234567890123456789", "123456789012345678",
+  };
+  for (const std::string& text : texts) {
+    auto general = MakeScriptEngine(text + "\n");
+    auto quick = MakeScriptEngine(text + "\n");
+    for (TestEngine* st : {general.get(), quick.get()}) {
+      st->script.numVars[1] = 3;
+      st->script.numVars[3] = 7;
+      DefineNumberAlias(*st, "BIG", 1000);
+      const int maxima[] = {2};
+      DeclareArray(*st, 1, maxima, 1);
+      st->script.arrays[0].elements[1] = 11;
+    }
+    int expected = 0, got = 0;
+    RunResult a = RunCatchingExit(*general, [&] { expected = ReadOperand(*general); });
+    RunResult b = RunCatchingExit(*quick, [&] { got = ReadVariableNumber(*quick); });
+    EXPECT_EQ(a.exited, b.exited) << text;
+    EXPECT_EQ(general->fatal, quick->fatal) << text;
+    EXPECT_EQ(general->message, quick->message) << text;
+    if (!general->fatal) {
+      EXPECT_EQ(got, expected) << text;
+      EXPECT_EQ(quick->ReadPos, general->ReadPos) << text;
+    }
+  }
+}
+
+// A token's name, length and hash as every lookup expects them, whatever its length and
+// wherever it ends (the text's last bytes included), and the buffer zero after it.
+TEST(ReadToken, TokenBufferAndHash) {
+  for (int len = 1; len <= 20; ++len) {
+    std::string name;
+    for (int i = 0; i < len; ++i) name.push_back("Ab_9"[i % 4]);
+    name[0] = 'Q';
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(kCharTables.lower[static_cast<uint8_t>(c)]);
+    for (const std::string& after : {std::string(""), std::string(" ,"), std::string("\x82\xa0"), std::string("-x")}) {
+      auto st = MakeScriptEngine(name + after);
+      EXPECT_EQ(ReadToken(*st), lower) << name << after;
+      EXPECT_EQ(st->script.tokenLength, len);
+      EXPECT_EQ(st->script.tokenHash, HashName(lower)) << name;
+      for (int i = len; i < (len + 7) / 8 * 8; ++i) EXPECT_EQ(st->script.token[i], '\0') << name << " byte " << i;
+      EXPECT_EQ(st->Cur(), after.empty() ? '\0' : after[after[0] == ' ' ? 1 : 0]) << name << after;
+    }
+  }
 }
 
 }  // namespace
