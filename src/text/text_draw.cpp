@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/blend_rows.h"
 #include "text/glyph.h"
 
 namespace talemill {
@@ -27,82 +28,19 @@ inline void Over(uint8_t* p, int c, const uint8_t* premulBgr) {
   p[2] = static_cast<uint8_t>(std::min(255, Mul255(p[2], keep) + premulBgr[2]));
 }
 
-// Colour bytes in 16-bit lanes, sixteen or eight at a time; the compiler maps these onto the
-// machine's vector unit. mul(p, 255 - c) + mul(colour, c) never exceeds 255, so no clamp is needed.
-typedef uint16_t U16x16 __attribute__((vector_size(32)));
-typedef uint8_t U8x16 __attribute__((vector_size(16)));
-typedef uint16_t U16x8 __attribute__((vector_size(16)));
-typedef uint8_t U8x8 __attribute__((vector_size(8)));
-
 // Cell rows are a few dozen bytes: copied inline rather than through a library call, in blocks
-// of sixteen or eight with the last block overlapping the one before it.
+// of thirty-two, sixteen or eight with the last block overlapping the one before it.
 inline void CopySmall(const uint8_t* from, uint8_t* to, int bytes) {
   if (bytes >= 16) {
-    for (int k = 0; k + 16 < bytes; k += 16) std::memcpy(to + k, from + k, 16);
+    int k = 0;
+    for (; k + 32 < bytes; k += 32) std::memcpy(to + k, from + k, 32);
+    if (k + 16 < bytes) std::memcpy(to + k, from + k, 16);
     std::memcpy(to + bytes - 16, from + bytes - 16, 16);
   } else if (bytes >= 8) {
     std::memcpy(to, from, 8);
     std::memcpy(to + bytes - 8, from + bytes - 8, 8);
   } else {
     for (int k = 0; k < bytes; ++k) to[k] = from[k];
-  }
-}
-
-// One row of a cell: each byte p becomes mul(mul(p, keepLeft), keep) + mul(colour, coverage),
-// which is the blend of this pixel after the one-pixel shadow of its left neighbour.
-struct RowBlend {
-  uint8_t* dst = nullptr;
-  const uint8_t* premul3 = nullptr;
-  const uint8_t* keep3 = nullptr;
-  const uint8_t* keepLeft3 = nullptr;  // unused without the edge shadow
-  int bytes = 0;
-};
-
-// The blend of the row's bytes [k, k + Lanes) into `out` (which may be the row itself). Vectors
-// stay inside: wide ones may not cross a function boundary on every target.
-template <typename Wide, typename Narrow, bool kEdge>
-inline void BlendBlock(const RowBlend& r, int k, uint8_t* out) {
-  Narrow bytes;
-  std::memcpy(&bytes, r.dst + k, sizeof bytes);
-  Wide p = __builtin_convertvector(bytes, Wide);
-  if constexpr (kEdge) {
-    std::memcpy(&bytes, r.keepLeft3 + k, sizeof bytes);
-    const Wide t = p * __builtin_convertvector(bytes, Wide);
-    p = (t + 1 + (t >> 8)) >> 8;
-  }
-  std::memcpy(&bytes, r.keep3 + k, sizeof bytes);
-  const Wide t = p * __builtin_convertvector(bytes, Wide);
-  std::memcpy(&bytes, r.premul3 + k, sizeof bytes);
-  const Wide blended = ((t + 1 + (t >> 8)) >> 8) + __builtin_convertvector(bytes, Wide);
-  bytes = __builtin_convertvector(blended, Narrow);
-  std::memcpy(out, &bytes, sizeof bytes);
-}
-
-// Blocks of `Lanes` over a row of at least that many bytes. Each byte depends only on itself, so
-// the last block, which may overlap the one before it, is blended from the row as it was and
-// stored after the others.
-template <typename Wide, typename Narrow, bool kEdge>
-inline void BlendRowBlocks(const RowBlend& r) {
-  constexpr int kLanes = static_cast<int>(sizeof(Narrow));
-  const int last = r.bytes - kLanes;
-  uint8_t tail[kLanes];
-  BlendBlock<Wide, Narrow, kEdge>(r, last, tail);
-  for (int k = 0; k < last; k += kLanes) BlendBlock<Wide, Narrow, kEdge>(r, k, r.dst + k);
-  std::memcpy(r.dst + last, tail, kLanes);
-}
-
-template <bool kEdge>
-void BlendRow(const RowBlend& r) {
-  if (r.bytes >= 16) {
-    BlendRowBlocks<U16x16, U8x16, kEdge>(r);
-  } else if (r.bytes >= 8) {
-    BlendRowBlocks<U16x8, U8x8, kEdge>(r);
-  } else {
-    for (int k = 0; k < r.bytes; ++k) {
-      int p = r.dst[k];
-      if constexpr (kEdge) p = Mul255(p, r.keepLeft3[k]);
-      r.dst[k] = static_cast<uint8_t>(Mul255(p, r.keep3[k]) + r.premul3[k]);
-    }
   }
 }
 
@@ -152,6 +90,7 @@ void BlendCell(GlyphCell& cell, int x, int y, const ColourRamp& ramp, const Shad
     cell.premul3.resize(cell.coverage.size() * 3);
     for (size_t i = 0; i < cell.coverage.size(); ++i) std::copy_n(&ramp.bgr[3 * cell.coverage[i]], 3, &cell.premul3[3 * i]);
   }
+  const VectorUnit unit = MachineVectorUnit();
   const int j0 = std::max(0, -y), j1 = std::min(h, targetH - y);
   for (int j = j0; j < j1; ++j) {
     const int py = y + j;
@@ -165,20 +104,20 @@ void BlendCell(GlyphCell& cell, int x, int y, const ColourRamp& ramp, const Shad
       blend.keep3 = keepRow + 3;
       blend.keepLeft3 = keepRow;
       blend.bytes = 3 * (end - first);
-      if (edgeShadow) {
-        BlendRow<true>(blend);
-      } else {
-        BlendRow<false>(blend);
-      }
+      BlendRow(blend, edgeShadow, unit);
     }
-    // The last column's shadow falls just right of the cell.
-    if (edgeShadow && i1 == w && x + w < targetW) Darken(target.Row(py) + 3 * (x + w), coverage[j * w + w - 1]);
+    // The last column's shadow falls just right of the cell (mostly that column is blank).
+    if (edgeShadow && i1 == w && x + w < targetW) {
+      const uint8_t c = coverage[static_cast<size_t>(j) * w + w - 1];
+      if (c) Darken(target.Row(py) + 3 * (x + w), c);
+    }
   }
   // The layer takes the whole cell rows, zeros included. Written after the blend: the layer's
   // colour rows usually sit at the same offsets within a page as the screen's, and the processor
   // would hold each screen read back behind the layer writes it mistakes for the same address.
   if (!layer || x + i1 > layer->width) return;
-  for (int j = j0; j < j1 && y + j < layer->height; ++j) {
+  const int layerEnd = std::min(j1, layer->height - y);
+  for (int j = j0; j < layerEnd; ++j) {
     const int py = y + j;
     CopySmall(coverage + static_cast<size_t>(j) * w + i0, layer->mask.data() + static_cast<size_t>(py) * layer->width + x + i0,
               i1 - i0);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
+#include "text/blend_rows.h"
 #include "text/glyph.h"
 #include "text/text_draw.h"
 
@@ -108,6 +110,40 @@ TEST(BlendReference, EveryRowLengthAndClipMatchesThePixelLoop) {
             ASSERT_EQ(fast.pixels, slow.pixels) << "again: w " << w << " x " << x << " y " << y;
           }
         }
+      }
+    }
+  }
+}
+
+// Both builds of the row loop, whichever this machine would choose, at every row length.
+TEST(BlendReference, RowLoopOfEachVectorUnitMatchesTheByteFormula) {
+  std::mt19937 rng(11);
+  std::vector<VectorUnit> units = {VectorUnit::Baseline};
+  if (MachineVectorUnit() == VectorUnit::Wide) units.push_back(VectorUnit::Wide);
+  for (VectorUnit unit : units) {
+    for (int bytes = 0; bytes <= 100; ++bytes) {
+      for (bool edge : {false, true}) {
+        std::vector<uint8_t> dst(static_cast<size_t>(bytes)), keep(dst.size()), keepLeft(dst.size()), premul(dst.size());
+        for (size_t k = 0; k < dst.size(); ++k) {
+          const int c = static_cast<int>(rng() % 256);
+          dst[k] = static_cast<uint8_t>(rng());
+          keep[k] = static_cast<uint8_t>(255 - c);
+          keepLeft[k] = static_cast<uint8_t>(rng() % 3 ? 255 : rng());
+          premul[k] = static_cast<uint8_t>(Mul255(static_cast<int>(rng() % 256), c));
+        }
+        std::vector<uint8_t> expected = dst;
+        for (size_t k = 0; k < dst.size(); ++k) {
+          const int p = edge ? Mul255(expected[k], keepLeft[k]) : expected[k];
+          expected[k] = static_cast<uint8_t>(Mul255(p, keep[k]) + premul[k]);
+        }
+        RowBlend r;
+        r.dst = dst.data();
+        r.premul3 = premul.data();
+        r.keep3 = keep.data();
+        r.keepLeft3 = keepLeft.data();
+        r.bytes = bytes;
+        BlendRow(r, edge, unit);
+        ASSERT_EQ(dst, expected) << "bytes " << bytes << " edge " << edge << " unit " << static_cast<int>(unit);
       }
     }
   }
