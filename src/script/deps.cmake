@@ -2,5 +2,6 @@
 # would pack them into vector registers and pay moves on every step.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/script/expression_quick.cpp
+                              ${CMAKE_CURRENT_SOURCE_DIR}/script/condition_quick.cpp
                               PROPERTIES COMPILE_OPTIONS -fno-tree-slp-vectorize)
 endif()

@@ -1,7 +1,7 @@
 // ReadNumber's one-pass shortcut. The common expressions (decimal literals, %N, number aliases,
-// + - * / mod, parentheses, negation) are read and evaluated straight from the bytes by recursive
-// descent, with no token lists and no scratch to set up. Every numeric argument of every command
-// comes through here, so the operand and operator steps are each one jump table.
+// + - * / mod, parentheses, negation) are read and evaluated straight from the bytes, with no
+// token lists and no scratch to set up. Every numeric argument of every command comes through
+// here, so the operand and operator steps are each one jump table.
 //
 // Wherever the shortcut answers it gives the full reader's value and end position. On anything
 // else (whatever the full reader reports as an error, an unusual operand, a division by zero,
@@ -10,66 +10,18 @@
 #include <climits>
 #include <cstdint>
 
-#include "core/char_class.h"
 #include "core/engine_state.h"
 #include "script/expression.h"
+#include "script/quick_reader.h"
 #include "script/readers.h"
 #include "script/script_state.h"
 #include "script/variables.h"
 
 namespace talemill {
 
+namespace quick {
+
 namespace {
-
-constexpr int kMaxQuickDepth = 32;         // deeper parentheses go to the full reader
-constexpr int kMaxQuickLiteralDigits = 9;  // any 9 digits fit in 32 bits
-constexpr int kMaxVariableDigits = 4;      // %0 ... %4095
-
-// What a byte can start, looked up once per step so that each step is a single jump.
-enum ByteRole : uint8_t {
-  kOther,
-  kBlank,
-  kDigit,
-  kPercent,
-  kPlus,
-  kMinus,
-  kTimes,
-  kDivide,
-  kOpen,
-  kClose,
-  kLetterM,  // "mod" or a name
-  kName,
-};
-
-inline constexpr auto kByteRoles = [] {
-  struct {
-    uint8_t role[256];
-  } t{};
-  for (int c = 0; c < 256; ++c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') t.role[c] = kName;
-    if (c >= '0' && c <= '9') t.role[c] = kDigit;
-  }
-  t.role[' '] = t.role['\t'] = kBlank;
-  t.role['%'] = kPercent;
-  t.role['+'] = kPlus;
-  t.role['-'] = kMinus;
-  t.role['*'] = kTimes;
-  t.role['/'] = kDivide;
-  t.role['('] = kOpen;
-  t.role[')'] = kClose;
-  t.role['m'] = t.role['M'] = kLetterM;
-  return t;
-}();
-
-inline ByteRole RoleOf(char c) { return static_cast<ByteRole>(kByteRoles.role[static_cast<uint8_t>(c)]); }
-
-inline uint32_t DigitValue(char c) { return static_cast<uint32_t>(static_cast<uint8_t>(c)) - '0'; }
-
-// "mod" in any case followed by a blank or a newline, at a byte already known to be m or M.
-inline bool IsModAt(const char* q) {
-  return (q[1] == 'o' || q[1] == 'O') && (q[2] == 'd' || q[2] == 'D') &&
-         (q[3] == ' ' || q[3] == '\t' || q[3] == '\n');
-}
 
 // Where an operand ends (blanks skipped; nullptr when the shortcut gives up) and its value.
 // Returned in registers.
@@ -89,19 +41,7 @@ struct QuickOperand {
   return {text + st.ReadPos, static_cast<uint32_t>(alias->value)};
 }
 
-// The quotient and remainder steps (the caller has refused a zero divisor): truncating, the
-// remainder with the sign of the left side, INT_MIN / -1 = INT_MIN, x mod -1 = 0.
-inline uint32_t Divide(char op, uint32_t left, uint32_t right) {
-  if (right == UINT32_MAX) return op == '/' ? 0u - left : 0u;
-  int32_t l = static_cast<int32_t>(left), r = static_cast<int32_t>(right);
-  return static_cast<uint32_t>(op == '/' ? l / r : l % r);
-}
-
-// One parenthesised group's unfinished outer sum.
-struct OuterSum {
-  uint32_t sum, negate, product;
-  char mulOp;
-};
+}  // namespace
 
 // Alternates two steps, an operand and an operator, each one jump on the role of one byte.
 // A sum is `sum` plus the term in progress, `product`, negated when `negate` is all ones; a term
@@ -229,177 +169,9 @@ operatorStep:
   return true;
 }
 
-// The roles of the bytes that can go on from an operand.
-constexpr uint32_t kGoesOn = 1u << kPlus | 1u << kMinus | 1u << kTimes | 1u << kDivide | 1u << kOpen |
-                             1u << kClose | 1u << kLetterM;
+}  // namespace quick
 
-inline bool GoesOn(char c) { return (kGoesOn >> RoleOf(c)) & 1; }
-
-inline bool IsBlank(char c) { return RoleOf(c) == kBlank; }
-
-inline const char* SkipQuickBlanks(const char* q) {
-  while (IsBlank(*q)) ++q;
-  return q;
-}
-
-// A literal of at most 9 digits or a %N at `q`: where it ends, or nullptr for any other operand.
-[[gnu::always_inline]] inline const char* ReadSimpleOperand(const int32_t* vars, const char* q, uint32_t& value) {
-  uint32_t v = DigitValue(*q), digit;
-  const char* start = q;
-  if (v < 10) {
-    while ((digit = DigitValue(*++q)) < 10) v = v * 10 + digit;
-    if (q - start > kMaxQuickLiteralDigits) return nullptr;
-    value = v;
-    return q;
-  }
-  if (*q != '%' || (v = DigitValue(q[1])) >= 10) return nullptr;
-  start = ++q;
-  while ((digit = DigitValue(*++q)) < 10) v = v * 10 + digit;
-  if (q - start > kMaxVariableDigits || v >= static_cast<uint32_t>(kVariableCount)) return nullptr;
-  value = static_cast<uint32_t>(vars[v]);
-  return q;
-}
-
-// The value of `left op right` where it is final; false for a zero divisor, which the full
-// reader reports.
-inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t& value) {
-  switch (op) {
-    case '+': value = left + right; return true;
-    case '-': value = left - right; return true;
-    case '*': value = left * right; return true;
-    default:
-      if (right == 0) return false;
-      value = Divide(op, left, right);
-      return true;
-  }
-}
-
-// The expression at `q` (blanks already skipped): the end of it with the blanks after it, or
-// nullptr when the shortcut gives up. One simple operand, or two joined by one operator, are
-// read at once (they are most of what scripts write); anything longer goes on in the state
-// machine from where this stopped.
-[[gnu::always_inline]] inline const char* ReadQuickValue(EngineState& st, const char* q, uint32_t& value) {
-  const int32_t* const vars = st.script.numVars.data();
-  uint32_t left = 0, right = 0;
-  int result;
-  const char* end = ReadSimpleOperand(vars, q, left);
-  if (!end) {
-    if (!ReadQuickExpression(st, q, nullptr, result)) return nullptr;
-    value = static_cast<uint32_t>(result);
-    return st.ScriptText.c_str() + st.ReadPos;
-  }
-  end = SkipQuickBlanks(end);
-  char op = *end;
-  const char* afterOp = end + 1;
-  switch (RoleOf(op)) {
-    case kPlus:
-    case kMinus:
-    case kTimes:
-    case kDivide:
-      break;
-    case kLetterM:
-      if (!IsModAt(end)) {
-        value = left;
-        return end;
-      }
-      op = '%';
-      afterOp = end + 4;
-      break;
-    case kOpen:
-    case kClose:
-      return nullptr;  // "2(3)" or an unmatched ')': the full reader reports it
-    default:
-      value = left;
-      return end;
-  }
-  OuterSum begun{0, 0, left, '*'};
-  if (const char* afterRight = ReadSimpleOperand(vars, SkipQuickBlanks(afterOp), right)) {
-    end = SkipQuickBlanks(afterRight);
-    if (!GoesOn(*end)) return ApplyQuickOperator(op, left, right, value) ? end : nullptr;
-    // More follows: the machine goes on with the sum begun by both operands.
-    if (op == '+' || op == '-') {
-      begun = {left, op == '-' ? UINT32_MAX : 0, right, '*'};
-    } else if (!ApplyQuickOperator(op, left, right, begun.product)) {
-      return nullptr;
-    }
-  }
-  if (!ReadQuickExpression(st, end, &begun, result)) return nullptr;
-  value = static_cast<uint32_t>(result);
-  return st.ScriptText.c_str() + st.ReadPos;
-}
-
-enum class QuickComparison { Eq, Ne, Lt, Le, Gt, Ge };
-
-// A comparison operator at `q`: where the right side begins, or nullptr when none is there (or
-// a lone '!', which the full reader handles).
-inline const char* ReadQuickComparison(const char* q, QuickComparison& op) {
-  switch (q[0]) {
-    case '=':
-      op = QuickComparison::Eq;
-      return q[1] == '=' ? q + 2 : q + 1;
-    case '!':
-      op = QuickComparison::Ne;
-      return q[1] == '=' ? q + 2 : nullptr;
-    case '<':
-      if (q[1] == '>') return op = QuickComparison::Ne, q + 2;
-      if (q[1] == '=') return op = QuickComparison::Le, q + 2;
-      return op = QuickComparison::Lt, q + 1;
-    case '>':
-      if (q[1] == '=') return op = QuickComparison::Ge, q + 2;
-      return op = QuickComparison::Gt, q + 1;
-    default:
-      return nullptr;
-  }
-}
-
-inline bool QuickHolds(QuickComparison op, int32_t left, int32_t right) {
-  switch (op) {
-    case QuickComparison::Eq: return left == right;
-    case QuickComparison::Ne: return left != right;
-    case QuickComparison::Lt: return left < right;
-    case QuickComparison::Le: return left <= right;
-    case QuickComparison::Gt: return left > right;
-    default: return left >= right;
-  }
-}
-
-[[gnu::always_inline]] inline bool ReadComparisonAt(EngineState& st, bool& holds) {
-  const char* const text = st.ScriptText.c_str();
-  const int start = st.ReadPos;
-  const char* q = SkipQuickBlanks(text + start);
-  // Texts and the log checks (any name starting with f or l) are the full reader's.
-  if (*q == '"' || *q == '$' || *q == 'f' || *q == 'l') return false;
-  uint32_t left, right;
-  QuickComparison op;
-  if (!(q = ReadQuickValue(st, q, left)) || !(q = ReadQuickComparison(q, op)) ||
-      !(q = ReadQuickValue(st, SkipQuickBlanks(q), right))) {
-    st.ReadPos = start;  // an alias read on the way may have moved it
-    return false;
-  }
-  st.ReadPos = static_cast<int>(q - text);
-  holds = QuickHolds(op, static_cast<int32_t>(left), static_cast<int32_t>(right));
-  return true;
-}
-
-template <bool kQuick>
-bool EvalConditionWith(EngineState& st, ConditionMode mode) {
-  const char* const text = st.ScriptText.c_str();
-  const bool quick = kQuick && !st.script.debug.windowOpen;  // the full reader traces variables
-  for (;;) {
-    bool holds;
-    if (!quick || !ReadComparisonAt(st, holds)) holds = ReadConditionTerm(st);
-    if (mode == ConditionMode::If ? !holds : holds) return false;
-    int pos = st.ReadPos;
-    while (IsBlank(text[pos])) ++pos;
-    if (text[pos] != '&') {
-      st.ReadPos = pos;
-      return true;
-    }
-    st.ReadPos = pos + (text[pos + 1] == '&' ? 2 : 1);
-  }
-}
-
-}  // namespace
+using namespace quick;
 
 bool ReadNumberQuickly(EngineState& st, int& value) {
   const char* const text = st.ScriptText.c_str();
@@ -410,14 +182,6 @@ bool ReadNumberQuickly(EngineState& st, int& value) {
   value = static_cast<int32_t>(v);
   return true;
 }
-
-bool ReadComparisonQuickly(EngineState& st, bool& holds) {
-  return !st.script.debug.windowOpen && ReadComparisonAt(st, holds);
-}
-
-bool EvalCondition(EngineState& st, ConditionMode mode) { return EvalConditionWith<true>(st, mode); }
-
-bool EvalConditionInFull(EngineState& st, ConditionMode mode) { return EvalConditionWith<false>(st, mode); }
 
 int ReadNumber(EngineState& st) {
   // The shortcut reads variables without the debug window's trace lines.

@@ -1,0 +1,157 @@
+// The shortcut for conditions: numeric comparisons read in one pass with the expression
+// shortcut's pieces. A term it cannot read takes the full term reader; its answers are the full
+// reader's, to the byte where reading stops.
+#include <cstdint>
+
+#include "core/engine_state.h"
+#include "script/expression.h"
+#include "script/quick_reader.h"
+
+namespace talemill {
+
+using namespace quick;
+
+namespace {
+
+// A comparison as the outcomes it accepts, one bit each for left < right, == and >.
+enum ComparisonMask : uint8_t {
+  kLess = 1,
+  kEqual = 2,
+  kGreater = 4,
+};
+
+// A comparison operator at `q`: where the right side begins, or nullptr when none is there (or
+// a lone '!', which the full reader handles).
+inline const char* ReadQuickComparison(const char* q, unsigned& accepts) {
+  switch (q[0]) {
+    case '=':
+      accepts = kEqual;
+      return q[1] == '=' ? q + 2 : q + 1;
+    case '!':
+      accepts = kLess | kGreater;
+      return q[1] == '=' ? q + 2 : nullptr;
+    case '<':
+      if (q[1] == '>') return accepts = kLess | kGreater, q + 2;
+      if (q[1] == '=') return accepts = kLess | kEqual, q + 2;
+      return accepts = kLess, q + 1;
+    case '>':
+      if (q[1] == '=') return accepts = kGreater | kEqual, q + 2;
+      return accepts = kGreater, q + 1;
+    default:
+      return nullptr;
+  }
+}
+
+inline bool Accepts(unsigned accepts, uint32_t left, uint32_t right) {
+  const int32_t l = static_cast<int32_t>(left), r = static_cast<int32_t>(right);
+  return (accepts >> ((l > r) - (l < r) + 1)) & 1;
+}
+
+// The commonest value in a condition, a simple operand or two joined by one operator, read
+// without calls: where it ends with the blanks after it, or nullptr for anything else.
+[[gnu::always_inline]] inline const char* ReadPlainValue(const int32_t* vars, const char* q, uint32_t& value) {
+  uint32_t left, right;
+  if (!(q = ReadSimpleOperand(vars, q, left))) return nullptr;
+  q = SkipQuickBlanks(q);
+  char op = *q;
+  const char* rightStart = q + 1;
+  switch (RoleOf(op)) {
+    case kPlus:
+    case kMinus:
+    case kTimes:
+    case kDivide:
+      break;
+    case kLetterM:
+      if (!IsModAt(q)) {
+        value = left;
+        return q;
+      }
+      op = '%';
+      rightStart = q + 4;
+      break;
+    case kOpen:
+    case kClose:
+      return nullptr;
+    default:
+      value = left;
+      return q;
+  }
+  if (!(q = ReadSimpleOperand(vars, SkipQuickBlanks(rightStart), right))) return nullptr;
+  q = SkipQuickBlanks(q);
+  if (GoesOn(*q) || !ApplyQuickOperator(op, left, right, value)) return nullptr;
+  return q;
+}
+
+[[gnu::always_inline]] inline bool ReadComparisonAt(EngineState& st, bool& holds) {
+  const char* const text = st.ScriptText.c_str();
+  const int start = st.ReadPos;
+  const char* q = SkipQuickBlanks(text + start);
+  // Texts and the log checks (any name starting with f or l) are the full reader's.
+  if (*q == '"' || *q == '$' || *q == 'f' || *q == 'l') return false;
+  uint32_t left, right;
+  unsigned accepts;
+  if (!(q = ReadQuickValue(st, q, left)) || !(q = ReadQuickComparison(q, accepts)) ||
+      !(q = ReadQuickValue(st, SkipQuickBlanks(q), right))) {
+    st.ReadPos = start;  // an alias read on the way may have moved it
+    return false;
+  }
+  st.ReadPos = static_cast<int>(q - text);
+  holds = Accepts(accepts, left, right);
+  return true;
+}
+
+template <bool kQuick>
+bool EvalConditionWith(EngineState& st, ConditionMode mode) {
+  const char* const text = st.ScriptText.c_str();
+  const bool quick = kQuick && !st.script.debug.windowOpen;  // the full reader traces variables
+  for (;;) {
+    bool holds;
+    if (!quick || !ReadComparisonAt(st, holds)) holds = ReadConditionTerm(st);
+    if (mode == ConditionMode::If ? !holds : holds) return false;
+    int pos = st.ReadPos;
+    while (IsBlank(text[pos])) ++pos;
+    if (text[pos] != '&') {
+      st.ReadPos = pos;
+      return true;
+    }
+    st.ReadPos = pos + (text[pos + 1] == '&' ? 2 : 1);
+  }
+}
+
+}  // namespace
+
+bool ReadComparisonQuickly(EngineState& st, bool& holds) {
+  return !st.script.debug.windowOpen && ReadComparisonAt(st, holds);
+}
+
+// Most conditions are numeric comparisons of plain values: they are read here in one go, with no
+// calls and so with no registers to save. Anything else reads the condition again from its
+// start, term by term, with the general shortcut and the full reader (reading has no effects).
+bool EvalCondition(EngineState& st, ConditionMode mode) {
+  if (st.script.debug.windowOpen) return EvalConditionWith<false>(st, mode);
+  const char* const text = st.ScriptText.c_str();
+  const int32_t* const vars = st.script.numVars.data();
+  const char* q = text + st.ReadPos;
+  for (;;) {
+    uint32_t left, right;
+    unsigned accepts;
+    if (!(q = ReadPlainValue(vars, SkipQuickBlanks(q), left)) || !(q = ReadQuickComparison(q, accepts)) ||
+        !(q = ReadPlainValue(vars, SkipQuickBlanks(q), right))) {
+      return EvalConditionWith<true>(st, mode);
+    }
+    const bool holds = Accepts(accepts, left, right);
+    if (mode == ConditionMode::If ? !holds : holds) {
+      st.ReadPos = static_cast<int>(q - text);
+      return false;
+    }
+    if (*q != '&') {
+      st.ReadPos = static_cast<int>(q - text);
+      return true;
+    }
+    q += q[1] == '&' ? 2 : 1;
+  }
+}
+
+bool EvalConditionInFull(EngineState& st, ConditionMode mode) { return EvalConditionWith<false>(st, mode); }
+
+}  // namespace talemill
