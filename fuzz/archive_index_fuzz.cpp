@@ -12,6 +12,7 @@
 
 #include "archive/archive.h"
 #include "archive/byte_source.h"
+#include "archive/name_index.h"
 #include "archive/tma_format.h"
 #include "core/engine_state.h"
 #include "core/exit.h"
@@ -47,8 +48,7 @@ void ExtractEverything(const std::string& folder, const uint8_t* data, size_t si
   st->archive.archivesOn = true;
   st->archive.shift1 = size > 0 && (data[0] & 1);
   OpenArchiveSet(*st);
-  std::vector<std::string> names;
-  for (const auto& [name, entry] : st->archive.index) names.push_back(name);
+  const std::vector<std::string> names = IndexedNames(st->archive.index);
   for (const std::string& name : names) {
     std::string path;
     try {

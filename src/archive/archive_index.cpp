@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "archive/archive.h"
+#include "archive/name_index.h"
 #include "archive/tma_format.h"
 #include "core/engine_state.h"
 #include "core/sjis.h"
@@ -32,39 +33,6 @@ std::string ArchiveName(const std::string& folder, int number) {
 
 std::optional<std::string> FindArchive(const EngineState& st, const std::string& folder, int number) {
   return platform::FindFile(st.shell.gameDir.empty() ? std::string(".") : st.shell.gameDir, ArchiveName(folder, number));
-}
-
-// The lookup form of each single byte: `/` as `\`, ASCII capitals in lower case.
-constexpr std::array<char, 256> MakeFold() {
-  std::array<char, 256> fold{};
-  for (int c = 0; c < 256; ++c) {
-    fold[c] = static_cast<char>(c == '/' ? '\\' : (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c);
-  }
-  return fold;
-}
-constexpr std::array<char, 256> kFold = MakeFold();
-
-// The lookup form of a name. False when it is too long to be stored in an archive.
-bool NormaliseName(std::string_view name, std::array<char, kArchiveNameLimit>& buf, std::string_view& out) {
-  const size_t n = name.size();
-  if (n >= kArchiveNameLimit) return false;
-  // Most names are asked for as stored: lower case, `\`, ASCII. Those are used as they are.
-  bool plain = true;
-  for (char c : name) plain &= kFold[static_cast<unsigned char>(c)] == c && static_cast<unsigned char>(c) < 0x80;
-  if (plain) {
-    out = name;
-    return true;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    buf[i] = kFold[c];
-    if (IsSjisLead(c) && i + 1 < n) {  // the trail byte stays as it is
-      ++i;
-      buf[i] = name[i];
-    }
-  }
-  out = std::string_view(buf.data(), n);
-  return true;
 }
 
 enum class ScanResult { Found, NotFound, Broken };
@@ -94,7 +62,7 @@ ScanResult ScanSet(const EngineState& st, const std::string& folder, bool second
 
 void BuildIndex(EngineState& st) {
   ArchiveState& a = st.archive;
-  a.index.clear();
+  ClearIndex(a.index);
   a.indexBuilt = true;
   a.indexSettings = CurrentSettings(a);
   const int shift = a.indexSettings.shift;
@@ -105,9 +73,8 @@ void BuildIndex(EngineState& st) {
     ByteSource src;
     if (!path || !src.Open(*path)) break;
     bool whole = WalkTmaArchive(src, shift, [&](const TmaEntry& e) {
-      a.index.try_emplace(AsciiLower(e.name),
-                          ArchiveEntryInfo{static_cast<uint8_t>(number), e.type, e.position, e.storedSize,
-                                           e.expandedSize});
+      AddToIndex(a.index, AsciiLower(e.name),
+                 ArchiveEntryInfo{static_cast<uint8_t>(number), e.type, e.position, e.storedSize, e.expandedSize});
       return true;
     });
     if (!whole) break;  // a cut entry ends the whole build; what was read stays
@@ -144,25 +111,22 @@ std::string ArchiveFilePath(const EngineState& st, const ArchiveHit& hit) {
 }
 
 bool LookupArchive(EngineState& st, std::string_view name, ArchiveHit& out) {
-  std::array<char, kArchiveNameLimit> buf;
-  std::string_view key;
-  if (!NormaliseName(name, buf, key)) return false;
+  LookupKey key;
+  if (!MakeLookupKey(name, key)) return false;
   const ArchiveState& a = st.archive;
   if (a.indexBuilt) {
-    auto it = a.index.find(key);
-    if (it != a.index.end()) {
-      out.entry = it->second;
+    if (FindInIndex(a.index, key, out.entry)) {
       out.secondSet = false;
       out.shift = a.indexSettings.shift;
       return true;
     }
     // The second folder may have been set after the index was built: look there too.
     return !a.secondArchiveFolder.empty() &&
-           ScanSet(st, a.secondArchiveFolder, true, key, out) == ScanResult::Found;
+           ScanSet(st, a.secondArchiveFolder, true, key.View(), out) == ScanResult::Found;
   }
-  ScanResult r = ScanSet(st, a.archiveFolder, false, key, out);
+  ScanResult r = ScanSet(st, a.archiveFolder, false, key.View(), out);
   if (r != ScanResult::NotFound || a.secondArchiveFolder.empty()) return r == ScanResult::Found;
-  return ScanSet(st, a.secondArchiveFolder, true, key, out) == ScanResult::Found;
+  return ScanSet(st, a.secondArchiveFolder, true, key.View(), out) == ScanResult::Found;
 }
 
 bool TmaGetFile(EngineState& st, std::string_view name, std::string& archivePath, uint64_t& offset, uint32_t& length) {

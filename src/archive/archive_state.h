@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace talemill {
@@ -18,10 +17,21 @@ struct ArchiveEntryInfo {
   uint32_t expandedSize = 0;
 };
 
-// Lookup by a string_view without building a std::string.
-struct ArchiveNameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// One slot of the name index's table: the upper half of the name's hash, and where its record
+// starts in the record bytes (kNoIndexRecord: an empty slot).
+inline constexpr uint32_t kNoIndexRecord = 0xFFFFFFFF;
+struct ArchiveIndexSlot {
+  uint32_t tag = 0;
+  uint32_t record = kNoIndexRecord;
+};
+
+// The name index: an open-addressed table (a power of two, at most half full) over records that
+// hold the entry and its name side by side, so that a lookup reads two places in memory. Built
+// and read by src/archive/name_index.h.
+struct ArchiveIndex {
+  std::vector<ArchiveIndexSlot> slots;
+  std::vector<unsigned char> records;
+  size_t count = 0;
 };
 
 struct ArchiveSettingsKey {
@@ -44,7 +54,7 @@ struct ArchiveState {
   // The name index: the first entry of each lowercased name, in archive order.
   bool indexBuilt = false;
   ArchiveSettingsKey indexSettings;  // the settings the index was built with
-  std::unordered_map<std::string, ArchiveEntryInfo, ArchiveNameHash, std::equal_to<>> index;
+  ArchiveIndex index;
 
   // Numbers the files extracted into the temporary folder so that no two collide.
   uint64_t extractSerial = 0;

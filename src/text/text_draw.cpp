@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/blend_rows.h"
 #include "text/glyph.h"
 
 namespace talemill {
@@ -27,51 +28,19 @@ inline void Over(uint8_t* p, int c, const uint8_t* premulBgr) {
   p[2] = static_cast<uint8_t>(std::min(255, Mul255(p[2], keep) + premulBgr[2]));
 }
 
-// Sixteen colour bytes at a time in 16-bit lanes; the compiler maps these onto the machine's
-// vector unit. mul(p, 255 - c) + mul(colour, c) never exceeds 255, so no clamp is needed.
-typedef uint16_t U16x16 __attribute__((vector_size(32)));
-typedef uint8_t U8x16 __attribute__((vector_size(16)));
-
-// Cell rows are a few dozen bytes: copied inline rather than through a library call.
+// Cell rows are a few dozen bytes: copied inline rather than through a library call, in blocks
+// of thirty-two, sixteen or eight with the last block overlapping the one before it.
 inline void CopySmall(const uint8_t* from, uint8_t* to, int bytes) {
-  int k = 0;
-  for (; k + 8 <= bytes; k += 8) std::memcpy(to + k, from + k, 8);
-  for (; k < bytes; ++k) to[k] = from[k];
-}
-
-// One row of a cell: each byte p becomes mul(mul(p, keepLeft), keep) + mul(colour, coverage),
-// which is the blend of this pixel after the one-pixel shadow of its left neighbour.
-struct RowBlend {
-  uint8_t* dst = nullptr;
-  const uint8_t* premul3 = nullptr;
-  const uint8_t* keep3 = nullptr;
-  const uint8_t* keepLeft3 = nullptr;  // null: no edge shadow
-  int bytes = 0;
-};
-
-void BlendRow(const RowBlend& r) {
-  int k = 0;
-  // Written out in place: vectors this wide may not cross a function boundary on every target.
-  for (; k + 16 <= r.bytes; k += 16) {
-    U8x16 bytes;
-    std::memcpy(&bytes, r.dst + k, sizeof bytes);
-    U16x16 p = __builtin_convertvector(bytes, U16x16);
-    if (r.keepLeft3) {
-      std::memcpy(&bytes, r.keepLeft3 + k, sizeof bytes);
-      const U16x16 t = p * __builtin_convertvector(bytes, U16x16);
-      p = (t + 1 + (t >> 8)) >> 8;
-    }
-    std::memcpy(&bytes, r.keep3 + k, sizeof bytes);
-    const U16x16 t = p * __builtin_convertvector(bytes, U16x16);
-    std::memcpy(&bytes, r.premul3 + k, sizeof bytes);
-    const U16x16 out = ((t + 1 + (t >> 8)) >> 8) + __builtin_convertvector(bytes, U16x16);
-    bytes = __builtin_convertvector(out, U8x16);
-    std::memcpy(r.dst + k, &bytes, sizeof bytes);
-  }
-  for (; k < r.bytes; ++k) {
-    int p = r.dst[k];
-    if (r.keepLeft3) p = Mul255(p, r.keepLeft3[k]);
-    r.dst[k] = static_cast<uint8_t>(Mul255(p, r.keep3[k]) + r.premul3[k]);
+  if (bytes >= 16) {
+    int k = 0;
+    for (; k + 32 < bytes; k += 32) std::memcpy(to + k, from + k, 32);
+    if (k + 16 < bytes) std::memcpy(to + k, from + k, 16);
+    std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+  } else if (bytes >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+  } else {
+    for (int k = 0; k < bytes; ++k) to[k] = from[k];
   }
 }
 
@@ -121,29 +90,39 @@ void BlendCell(GlyphCell& cell, int x, int y, const ColourRamp& ramp, const Shad
     cell.premul3.resize(cell.coverage.size() * 3);
     for (size_t i = 0; i < cell.coverage.size(); ++i) std::copy_n(&ramp.bgr[3 * cell.coverage[i]], 3, &cell.premul3[3 * i]);
   }
-  for (int j = std::max(0, -y); j < h && y + j < targetH; ++j) {
+  const VectorUnit unit = MachineVectorUnit();
+  const int j0 = std::max(0, -y), j1 = std::min(h, targetH - y);
+  for (int j = j0; j < j1; ++j) {
     const int py = y + j;
-    const size_t row = static_cast<size_t>(j) * 3 * w;
-    if (layer && py < layer->height && x + i1 <= layer->width) {
-      // The layer takes the whole cell row, zeros included.
-      const uint8_t* cov = coverage + static_cast<size_t>(j) * w;
-      CopySmall(cov + i0, layer->mask.data() + static_cast<size_t>(py) * layer->width + x + i0, i1 - i0);
-      CopySmall(cell.premul3.data() + row + 3 * i0, layer->colour.Row(py) + 3 * (x + i0), 3 * (i1 - i0));
-    }
     const int first = std::max(i0, cell.rowFirst[static_cast<size_t>(j)]);
     const int end = std::min(i1, cell.rowEnd[static_cast<size_t>(j)]);
     if (first < end) {
       const uint8_t* keepRow = cell.keep3.data() + static_cast<size_t>(j) * (3 * w + 3) + 3 * first;
       RowBlend blend;
       blend.dst = target.Row(py) + 3 * (x + first);
-      blend.premul3 = cell.premul3.data() + row + 3 * first;
+      blend.premul3 = cell.premul3.data() + static_cast<size_t>(j) * 3 * w + 3 * first;
       blend.keep3 = keepRow + 3;
-      blend.keepLeft3 = edgeShadow ? keepRow : nullptr;
+      blend.keepLeft3 = keepRow;
       blend.bytes = 3 * (end - first);
-      BlendRow(blend);
+      BlendRow(blend, edgeShadow, unit);
     }
-    // The last column's shadow falls just right of the cell.
-    if (edgeShadow && i1 == w && x + w < targetW) Darken(target.Row(py) + 3 * (x + w), coverage[j * w + w - 1]);
+    // The last column's shadow falls just right of the cell (mostly that column is blank).
+    if (edgeShadow && i1 == w && x + w < targetW) {
+      const uint8_t c = coverage[static_cast<size_t>(j) * w + w - 1];
+      if (c) Darken(target.Row(py) + 3 * (x + w), c);
+    }
+  }
+  // The layer takes the whole cell rows, zeros included. Written after the blend: the layer's
+  // colour rows usually sit at the same offsets within a page as the screen's, and the processor
+  // would hold each screen read back behind the layer writes it mistakes for the same address.
+  if (!layer || x + i1 > layer->width) return;
+  const int layerEnd = std::min(j1, layer->height - y);
+  for (int j = j0; j < layerEnd; ++j) {
+    const int py = y + j;
+    CopySmall(coverage + static_cast<size_t>(j) * w + i0, layer->mask.data() + static_cast<size_t>(py) * layer->width + x + i0,
+              i1 - i0);
+    CopySmall(cell.premul3.data() + static_cast<size_t>(j) * 3 * w + 3 * i0, layer->colour.Row(py) + 3 * (x + i0),
+              3 * (i1 - i0));
   }
 }
 

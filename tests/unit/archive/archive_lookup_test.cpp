@@ -148,6 +148,39 @@ TEST_F(LookupTest, DamagedTablesEndTheIndexBuild) {
   EXPECT_TRUE(Lookup("good.txt"));
 }
 
+// Shift-JIS names: the second byte of a double-byte character is neither lowercased nor taken
+// for a separator, on the stored side or the asked side, with the index and by scanning.
+TEST_F(LookupTest, ShiftJisTrailBytesKeepTheirCase) {
+  // 'ア' 83 41 (trail 'A'), 'ヂ' 83 61 (trail 'a'), '表' 95 5C (trail '\'), 'あ' 82 A0.
+  WriteArchive("arc.tma", {Entry("bg\\\x83\x41" "a.bmp", "a-kana"), Entry("bg\\\x83\x61" ".bmp", "di-kana"),
+                           Entry("\x95\x5C" "\\x.txt", "table"), Entry("\x82\xA0" "B.TXT", "upper after kana"),
+                           Entry("long\\folder\\name\\\x83\x41" ".txt", "long a-kana"),
+                           Entry("ab\x83" "/c.txt", "slash as trail")});
+  struct Case {
+    const char* asked;
+    const char* scanned;  // what a scan finds ("<missing>" when the stored name has capitals)
+    const char* indexed;
+  };
+  const Case cases[] = {
+      {"BG/\x83\x41" "A.BMP", "a-kana", "a-kana"},
+      {"bg\\\x83\x61" "A.bmp", "<missing>", "<missing>"},  // 'ヂ' then 'a': no such name
+      {"BG/\x83\x61" ".BMP", "di-kana", "di-kana"},
+      {"bg/\x83\x41" ".bmp", "<missing>", "<missing>"},  // 'ア' is not 'ヂ'
+      {"\x95\x5C" "/X.TXT", "table", "table"},
+      {"\x95\x5C" "\\X.txt", "table", "table"},
+      {"\x82\xA0" "b.txt", "<missing>", "upper after kana"},  // capitals stored: the index only
+      {"\x82\xA0" "B.TXT", "<missing>", "upper after kana"},
+      {"LONG/FOLDER/NAME/\x83\x41" ".TXT", "long a-kana", "long a-kana"},
+      {"long/folder/name/\x83\x61" ".txt", "<missing>", "<missing>"},
+      {"AB\x83" "/C.TXT", "slash as trail", "slash as trail"},
+      {"ab\x83" "\\c.txt", "<missing>", "<missing>"},
+  };
+  for (bool indexed : {false, true}) {
+    if (indexed) OpenArchiveSet(*st);
+    for (const Case& c : cases) EXPECT_EQ(Stored(c.asked), indexed ? c.indexed : c.scanned) << c.asked << indexed;
+  }
+}
+
 TEST_F(LookupTest, NamesTooLongForAnArchiveAreNotFound) {
   WriteArchive("arc.tma", {Entry(std::string(255, 'a'), "max")});
   OpenArchiveSet(*st);
