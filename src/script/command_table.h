@@ -17,6 +17,10 @@ struct CommandDef {
   CommandHandler handler;
   bool defineOnly = false; // accepted only in the *define block
   int arg = 0;             // free for handlers shared by several names
+  // Computes only: pumps no message and changes none of what the execution loop checks between
+  // statements (the run's flags, the hooks, the user commands, the debug window, the end of the
+  // define block), so the next statement can follow at once. False unless a table says so.
+  bool plain = false;
 };
 
 using CommandSpan = std::span<const CommandDef>;

@@ -113,8 +113,9 @@ inline bool Accepts(unsigned accepts, uint32_t left, uint32_t right) {
   return true;
 }
 
+// Out of line, so that the plain path before it has no registers to save.
 template <bool kQuick>
-bool EvalConditionWith(EngineState& st, ConditionMode mode) {
+[[gnu::noinline]] bool EvalConditionWith(EngineState& st, ConditionMode mode) {
   const char* const text = st.ScriptText.c_str();
   const bool quick = kQuick && !st.script.debug.windowOpen;  // the full reader traces variables
   for (;;) {

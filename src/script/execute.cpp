@@ -20,6 +20,10 @@ namespace {
 
 inline bool IsCommandStart(char c) { return ClassOf(c) & kCharNameStart; }
 
+// A script that computes for a long time without waiting still answers the window (close, the
+// headless time limit): every so many trips one message is pumped without sleeping.
+constexpr unsigned kStatementsPerPump = 1u << 12;
+
 void DisplayLine(EngineState& st) {
   if (st.script.defineMode) FatalError(st, "定義ブロックエラー", "*defineブロックには、表示文はおけません。");
   if (st.hooks.displayLine) {
@@ -35,6 +39,44 @@ void DisplayLine(EngineState& st) {
   if (st.hooks.checkTraps) st.hooks.checkTraps(st);
   if (!st.script.defineMode && st.hooks.savePoint) st.hooks.savePoint(st);
   if (st.hooks.markRead) st.hooks.markRead(st);
+}
+
+// Built-in commands go straight to their handlers (no reset pending, no debug trace, no user
+// commands that could take their names).
+inline bool PlainDispatchOpen(const EngineState& st) {
+  return !st.shell.systemResetRequested && !st.script.debug.windowOpen && st.script.userCommandIndex.Count() == 0;
+}
+
+// Runs the command whose name starts at `pos` (its first byte `c`), and while each is plain, the
+// commands of the statements after it. True when it stopped before a statement that is no
+// command (or at the pump's count), having run only plain ones: the loop goes on without its
+// checks after a command. False after any other command, run as DispatchToken would.
+bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSincePump) {
+  ScriptState& s = st.script;
+  for (;;) {
+    const char* p = st.ScriptText.c_str();
+    const ScannedName name = ScanName(st, p, pos, c);
+    pos += name.length;
+    while (ClassOf(p[pos]) & kCharBlank) ++pos;
+    st.ReadPos = pos;
+    const CommandDef* def = FindBuiltIn(st, name);
+    if (!def) {
+      Dispatch(st, std::string_view(s.token, static_cast<size_t>(name.length)), name.hash);
+      return false;
+    }
+    def->handler(st, *def);
+    if (!def->plain) return false;
+    if (++statementsSincePump == kStatementsPerPump) return true;  // the loop pumps
+    pos = st.ReadPos;
+    if (static_cast<unsigned>(pos) > st.ScriptText.size()) [[unlikely]] pos = static_cast<int>(st.ScriptText.size());
+    p = st.ScriptText.c_str();
+    c = p[pos];
+    while (ClassOf(c) & kCharSeparator) c = p[++pos];
+    if (!IsCommandStart(c)) {
+      st.ReadPos = pos;
+      return true;
+    }
+  }
 }
 
 }  // namespace
@@ -72,12 +114,9 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
     s.defineEnded = false;
   }
   SkipBlanks(st);
-  // A script that computes for a long time without waiting still answers the window (close,
-  // the headless time limit): every so many statements one message is pumped without sleeping.
-  constexpr unsigned kStatementsPerPump = 1u << 12;
   unsigned statementsSincePump = 0;
   while (!st.shell.RestartRequested) {
-    if (++statementsSincePump == kStatementsPerPump) {
+    if (++statementsSincePump >= kStatementsPerPump) {
       statementsSincePump = 0;
       PumpOneMessage(st, PumpVariant::C);
     }
@@ -101,11 +140,16 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
       st.ReadPos = pos;
     }
     if (IsCommandStart(c)) {
-      const ScannedName name = ScanName(st, p, pos, c);
-      pos += name.length;
-      while (ClassOf(p[pos]) & kCharBlank) ++pos;
-      st.ReadPos = pos;
-      DispatchToken(st, name);
+      if (!hooks && PlainDispatchOpen(st)) {
+        // Plain commands change nothing checked above: their statements follow one another here.
+        if (RunPlainStatements(st, pos, c, statementsSincePump)) continue;
+      } else {
+        const ScannedName name = ScanName(st, p, pos, c);
+        pos += name.length;
+        while (ClassOf(p[pos]) & kCharBlank) ++pos;
+        st.ReadPos = pos;
+        DispatchToken(st, name);
+      }
       if (s.debug.windowOpen && s.debug.stepMode && st.platform) {
         st.platform->MessageBox("ステップ実行", "ステップ実行中", platform::BoxButtons::Ok, platform::BoxIcon::None);
       }

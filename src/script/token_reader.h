@@ -69,16 +69,22 @@ inline std::string_view ScanToken(EngineState& st) {
 // Dispatch for the execution loop, of the name just read by ScanName: the plain
 // built-in command runs at once; anything else (user commands, '_', the debug trace, a pending
 // reset, unknown names) takes Dispatch.
+// The built-in command of the name just scanned when it may run here (define-only names only in
+// the define block), else nullptr.
+inline const CommandDef* FindBuiltIn(const EngineState& st, const ScannedName& name) {
+  const ScriptState& s = st.script;
+  int i = s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length), name.hash);
+  if (i == NameTable::kMissing) return nullptr;
+  const CommandDef& def = s.commands[static_cast<size_t>(i)];
+  return !def.defineOnly || s.defineMode ? &def : nullptr;
+}
+
 inline void DispatchToken(EngineState& st, const ScannedName& name) {
   ScriptState& s = st.script;
   if (!st.shell.systemResetRequested && !s.debug.windowOpen && s.userCommandIndex.Count() == 0) {
-    int i = s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length), name.hash);
-    if (i != NameTable::kMissing) {
-      const CommandDef& def = s.commands[static_cast<size_t>(i)];
-      if (!def.defineOnly || s.defineMode) {
-        def.handler(st, def);
-        return;
-      }
+    if (const CommandDef* def = FindBuiltIn(st, name)) {
+      def->handler(st, *def);
+      return;
     }
   }
   Dispatch(st, std::string_view(s.token, static_cast<size_t>(name.length)), name.hash);
