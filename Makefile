@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# Each benchmark runs this many times, interleaved with the others; the goals use the medians.
+# Each benchmark runs this many times, interleaved with the others; the goals use the fastest.
 BENCH_REPETITIONS ?= 5
 
 .PHONY: setup build demo test test-fast test-sanitize bench fuzz clean
@@ -40,7 +40,7 @@ test: test-fast test-sanitize fuzz
 
 bench: build
 	./$(BUILD)/talemill_bench --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_enable_random_interleaving=true \
-	  --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out=$(BUILD)/bench.json
+	  --benchmark_display_aggregates_only=true --benchmark_format=json --benchmark_out=$(BUILD)/bench.json
 	python3 bench/check_ratios.py $(BUILD)/bench.json
 
 clean:

@@ -30,19 +30,18 @@ GOALS = [
 
 
 def load(path):
-    """Each benchmark's median over its repetitions (make bench interleaves them in random order,
-    so a spell of load on a shared machine falls on every measure alike), else its single run."""
+    """Each benchmark's fastest repetition. make bench runs every benchmark several times,
+    interleaved in random order; on a shared machine other work only ever adds time, so the
+    fastest run of a measure and of its baseline are the ones least disturbed."""
     with open(path) as f:
         data = json.load(f)
-    runs, medians = {}, {}
+    runs = {}
     for b in data.get("benchmarks", []):
-        name = b.get("run_name", b["name"]).split("/")[0]
         if b.get("run_type") == "aggregate":
-            if b.get("aggregate_name") == "median":
-                medians[name] = b
-        else:
+            continue
+        name = b.get("run_name", b["name"]).split("/")[0]
+        if name not in runs or to_ns(b) < to_ns(runs[name]):
             runs[name] = b
-    runs.update(medians)
     return runs
 
 

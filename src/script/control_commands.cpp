@@ -166,9 +166,18 @@ void CmdBreak(EngineState& st, const CommandDef&) {
   PopFrame(st);
 }
 
-void CmdIf(EngineState& st, const CommandDef& cmd) {
-  if (EvalCondition(st, cmd.arg ? ConditionMode::NotIf : ConditionMode::If)) return;
+namespace {
+
+// The rest of a line whose condition failed is not run. Out of line, so that CmdIf itself keeps
+// no registers across its call.
+[[gnu::noinline]] void SkipConditionalLine(EngineState& st) {
   if (!PastNextNewline(st)) st.ReadPos = static_cast<int>(std::strlen(st.ScriptText.c_str()));
+}
+
+}  // namespace
+
+void CmdIf(EngineState& st, const CommandDef& cmd) {
+  if (!EvalCondition(st, cmd.arg ? ConditionMode::NotIf : ConditionMode::If)) SkipConditionalLine(st);
 }
 
 void CmdSkip(EngineState& st, const CommandDef&) {

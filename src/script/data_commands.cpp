@@ -10,6 +10,7 @@
 #include "core/sjis.h"
 #include "script/expression.h"
 #include "script/handlers.h"
+#include "script/quick_reader.h"
 #include "script/readers.h"
 #include "script/readers_inline.h"
 #include "script/variables.h"
@@ -27,9 +28,25 @@ int NumVarArgument(EngineState& st, const CommandDef& cmd) {
   return ReadNumVarNumber(st);
 }
 
+// `%N,value` with a value of one simple operand, the commonest arguments of mov and add, read
+// from one pointer with ReadPos stored once: false, with nothing read, for any other form.
+bool ReadPlainArguments(EngineState& st, uint32_t& number, uint32_t& value) {
+  if (st.script.debug.windowOpen) return false;  // the general readers trace variables for it
+  const char* const text = st.ScriptText.c_str();
+  const char* q = quick::ReadPlainTarget(text + st.ReadPos, number);
+  if (!q || !(q = quick::ReadPlainNumber(st.script.numVars.data(), q, value))) return false;
+  st.ReadPos = static_cast<int>(q - text);
+  return true;
+}
+
 }  // namespace
 
 void CmdMov(EngineState& st, const CommandDef&) {
+  uint32_t target, plain;
+  if (ReadPlainArguments(st, target, plain)) {
+    SetNumVarInline(st, static_cast<int>(target), static_cast<int32_t>(plain));
+    return;
+  }
   char c = SkipBlanks(st);
   if (c == '%') {
     ++st.ReadPos;
@@ -96,6 +113,13 @@ namespace {
 }  // namespace
 
 void CmdAdd(EngineState& st, const CommandDef&) {
+  uint32_t target, plain;
+  if (ReadPlainArguments(st, target, plain)) {
+    // Wraps, as ApplyOperator's '+' does.
+    SetNumVarInline(st, static_cast<int>(target),
+                    static_cast<int32_t>(static_cast<uint32_t>(st.script.numVars[target]) + plain));
+    return;
+  }
   char c = SkipBlanksInline(st);
   if (c == '%') {
     ++st.ReadPos;

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of the one-pass shortcut for expressions and conditions: the byte roles, the simple
 // operands and two-operand values read inline, and the state machine for everything longer.
-// Internal to expression_quick.cpp and condition_quick.cpp.
+// For the script interpreter's own readers and commands.
 #include <cstdint>
 
 #include "core/engine_state.h"
@@ -107,6 +107,30 @@ inline const char* SkipQuickBlanks(const char* q) {
   if (q - start > kMaxVariableDigits || v >= static_cast<uint32_t>(kVariableCount)) return nullptr;
   value = static_cast<uint32_t>(vars[v]);
   return q;
+}
+
+// A numeric argument that is one simple operand and nothing more: where it and its blanks end,
+// or nullptr.
+[[gnu::always_inline]] inline const char* ReadPlainNumber(const int32_t* vars, const char* q, uint32_t& value) {
+  if (!(q = ReadSimpleOperand(vars, q, value))) return nullptr;
+  q = SkipQuickBlanks(q);
+  return GoesOn(*q) ? nullptr : q;
+}
+
+// The `%N,` that opens a numeric variable command, from the blanks before it: the variable's
+// number and where the value begins (its blanks skipped), or nullptr for any other form (one to
+// four digits of an existing variable only; the general readers take the rest).
+[[gnu::always_inline]] inline const char* ReadPlainTarget(const char* q, uint32_t& number) {
+  q = SkipQuickBlanks(q);
+  uint32_t n, digit;
+  if (*q != '%' || (n = DigitValue(q[1])) >= 10) return nullptr;
+  const char* const start = ++q;
+  while ((digit = DigitValue(*++q)) < 10) n = n * 10 + digit;
+  if (q - start > kMaxVariableDigits || n >= static_cast<uint32_t>(kVariableCount)) return nullptr;
+  q = SkipQuickBlanks(q);
+  if (*q != ',') return nullptr;
+  number = n;
+  return SkipQuickBlanks(q + 1);
 }
 
 // The value of `left op right` where it is final; false for a zero divisor, which the full

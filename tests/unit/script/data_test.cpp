@@ -67,6 +67,43 @@ TEST(DataCommands, Numbers) {
   ExpectNumbers(std::begin(cases), std::end(cases));
 }
 
+// mov and add read `%N,value` in one pass when the value is one operand; every other form, and
+// every edge of that one, must give what the general readers give.
+TEST(DataCommands, PlainVariableArgumentsAtTheirEdges) {
+  const NumCase cases[] = {
+      {"", "mov %1,5", 1, 5},
+      {"", "mov %1 , \t5", 1, 5},
+      {"", "mov %0001,7", 1, 7},
+      {"", "mov %00001,7", 1, 7},  // five digits: the general reader
+      {"", "mov %4095,3", 4095, 3},
+      {"", "mov %2,4 : mov %1,%2", 1, 4},
+      {"", "mov %1,2+3", 1, 5},
+      {"", "mov %1,-4", 1, -4},
+      {"", "mov %1,123456789", 1, 123456789},
+      {"", "mov %1,1234567890", 1, 1234567890},  // ten digits: the general reader
+      {"numalias ten,10", "mov %1,ten", 1, 10},
+      {"numalias one,1", "mov %one,6", 1, 6},
+      {"", "mov %1,7 mod 4", 1, 3},
+      {"intlimit 1,0,10", "mov %1,20", 1, 10},
+      {"intlimit 1,0,10", "mov %1,5 : add %1,20", 1, 10},
+      {"", "mov %1,5 : add %1 ,%1", 1, 10},
+      {"", "mov %1,2147483647 : add %1,1", 1, INT_MIN},
+      {"", "add %1,%4095 : mov %2,1", 2, 1},
+  };
+  ExpectNumbers(std::begin(cases), std::end(cases));
+  const char* errors[][2] = {
+      {"mov %4096,1", "数字変数の番号が範囲を超えています（0～4095 指定値4096）"},
+      {"add %4096,1", "数字変数の番号が範囲を超えています（0～4095 指定値4096）"},
+      {"mov %1 5", "コンマが必要なところにコンマが有りません。"},
+      {"add %1;5", "コンマが必要なところにコンマが有りません。"},
+  };
+  for (const auto& e : errors) {
+    Played p = PlayScript("", e[0]);
+    EXPECT_EQ(p.result.code, 1) << e[0];
+    EXPECT_EQ(p.result.message, e[1]) << e[0];
+  }
+}
+
 TEST(DataCommands, RandomNumbersComeFromTheEngineGenerator) {
   Played p = PlayScript("", "rnd %0,100 : rnd2 %1,-5,5");
   RandomGenerator g;  // the state a fresh engine starts with
