@@ -132,17 +132,11 @@ template <bool kQuick>
   }
 }
 
-}  // namespace
-
-bool ReadComparisonQuickly(EngineState& st, bool& holds) {
-  return !st.script.debug.windowOpen && ReadComparisonAt(st, holds);
-}
-
 // Most conditions are numeric comparisons of plain values: they are read here in one go, with no
-// calls and so with no registers to save. Anything else reads the condition again from its
-// start, term by term, with the general shortcut and the full reader (reading has no effects).
-bool EvalCondition(EngineState& st, ConditionMode mode) {
-  if (st.script.debug.windowOpen) return EvalConditionWith<false>(st, mode);
+// calls. Anything else reads the condition again from its start, term by term, with the general
+// shortcut and the full reader (reading has no effects).
+template <ConditionMode kMode>
+bool EvalPlainCondition(EngineState& st) {
   const char* const text = st.ScriptText.c_str();
   const int32_t* const vars = st.script.numVars.data();
   const char* q = text + st.ReadPos;
@@ -151,10 +145,10 @@ bool EvalCondition(EngineState& st, ConditionMode mode) {
     unsigned accepts;
     if (!(q = ReadPlainValue(vars, SkipQuickBlanks(q), left)) || !(q = ReadQuickComparison(q, accepts)) ||
         !(q = ReadPlainValue(vars, SkipQuickBlanks(q), right))) {
-      return EvalConditionWith<true>(st, mode);
+      return EvalConditionWith<true>(st, kMode);
     }
     const bool holds = Accepts(accepts, left, right);
-    if (mode == ConditionMode::If ? !holds : holds) {
+    if (kMode == ConditionMode::If ? !holds : holds) {
       st.ReadPos = static_cast<int>(q - text);
       return false;
     }
@@ -166,6 +160,18 @@ bool EvalCondition(EngineState& st, ConditionMode mode) {
   }
 }
 
+}  // namespace
+
+bool EvalCondition(EngineState& st, ConditionMode mode) {
+  if (st.script.debug.windowOpen) return EvalConditionWith<false>(st, mode);
+  return mode == ConditionMode::If ? EvalPlainCondition<ConditionMode::If>(st)
+                                   : EvalPlainCondition<ConditionMode::NotIf>(st);
+}
+
 bool EvalConditionInFull(EngineState& st, ConditionMode mode) { return EvalConditionWith<false>(st, mode); }
+
+bool ReadComparisonQuickly(EngineState& st, bool& holds) {
+  return !st.script.debug.windowOpen && ReadComparisonAt(st, holds);
+}
 
 }  // namespace talemill

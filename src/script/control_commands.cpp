@@ -146,8 +146,10 @@ void CmdNext(EngineState& st, const CommandDef&) {
     return;
   }
   SetNumVarInline(st, f.variable, static_cast<int>(sum));
-  // The loop goes on from the offset stored by `for` (no label search).
-  if (PastEnd(s.numVars[f.variable], f.end, f.step)) {
+  // The loop goes on from the offset stored by `for` (no label search). An int limit may have
+  // changed the value just stored.
+  const int value = s.limitedVars.empty() ? static_cast<int>(sum) : s.numVars[f.variable];
+  if (PastEnd(value, f.end, f.step)) {
     PopFrame(st);
   } else {
     st.ReadPos = f.offset;
