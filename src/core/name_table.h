@@ -77,8 +77,9 @@ class NameTable {
   int FindPadded(const char* name, uint64_t head, uint32_t length, uint32_t hash) const {
     for (size_t i = Home(hash);; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
-      if (s.head == head && s.hash == hash && s.length == length &&
-          (length <= 8 || SameBytes(bytes_.data() + s.offset + 8, name + 8, length - 8))) {
+      // A name of up to eight bytes is its first word and its length; a longer one needs the rest.
+      if (s.head == head && s.length == length &&
+          (length <= 8 || (s.hash == hash && SameBytes(bytes_.data() + s.offset + 8, name + 8, length - 8)))) {
         return s.value;
       }
       if (s.value == kMissing) return kMissing;

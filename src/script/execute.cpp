@@ -67,9 +67,8 @@ bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSi
     def->handler(st, *def);
     if (!def->plain) return false;
     if (++statementsSincePump == kStatementsPerPump) return true;  // the loop pumps
+    // A plain command loads no script and leaves ReadPos within the text (at its end at most).
     pos = st.ReadPos;
-    if (static_cast<unsigned>(pos) > st.ScriptText.size()) [[unlikely]] pos = static_cast<int>(st.ScriptText.size());
-    p = st.ScriptText.c_str();
     c = p[pos];
     while (ClassOf(c) & kCharSeparator) c = p[++pos];
     if (!IsCommandStart(c)) {
