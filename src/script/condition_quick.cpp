@@ -47,46 +47,53 @@ inline bool Accepts(unsigned accepts, uint32_t left, uint32_t right) {
   return (accepts >> ((l > r) - (l < r) + 1)) & 1;
 }
 
-// The right operand after an operator in a plain value: where it and its blanks end, or nullptr
+// Plain values are spaced as scripts mostly are, one space or none; a tab or a second space
+// leaves the condition to the general reader.
+inline const char* SkipOneSpace(const char* q) { return q + (*q == ' '); }
+
+// The right operand after an operator in a plain value: where it and its space end, or nullptr
 // unless a simple operand stands there with nothing after it that goes on.
 [[gnu::always_inline]] inline const char* ReadPlainRight(const int32_t* vars, const char* q, uint32_t& right) {
-  if (!(q = ReadSimpleOperand(vars, SkipQuickBlanks(q), right))) return nullptr;
-  q = SkipQuickBlanks(q);
-  return GoesOn(*q) ? nullptr : q;
+  if (!(q = ReadSimpleOperand(vars, SkipOneSpace(q), right))) return nullptr;
+  q = SkipOneSpace(q);
+  return IsBlank(*q) || GoesOn(*q) ? nullptr : q;
 }
 
 // The commonest value in a condition, a simple operand or two joined by one operator, read
-// without calls: where it ends with the blanks after it, or nullptr for anything else (a zero
+// without calls or tables: where it ends with its space, or nullptr for anything else (a zero
 // divisor included: the full reader reports it).
 [[gnu::always_inline]] inline const char* ReadPlainValue(const int32_t* vars, const char* q, uint32_t& value) {
   uint32_t left, right;
   if (!(q = ReadSimpleOperand(vars, q, left))) return nullptr;
-  q = SkipQuickBlanks(q);
+  q = SkipOneSpace(q);
   const char* end;
-  switch (RoleOf(*q)) {
-    case kPlus:
+  switch (*q) {
+    case '+':
       if (!(end = ReadPlainRight(vars, q + 1, right))) return nullptr;
       value = left + right;
       return end;
-    case kMinus:
+    case '-':
       if (!(end = ReadPlainRight(vars, q + 1, right))) return nullptr;
       value = left - right;
       return end;
-    case kTimes:
+    case '*':
       if (!(end = ReadPlainRight(vars, q + 1, right))) return nullptr;
       value = left * right;
       return end;
-    case kDivide:
+    case '/':
       if (!(end = ReadPlainRight(vars, q + 1, right)) || right == 0) return nullptr;
       value = Divide('/', left, right);
       return end;
-    case kLetterM:
-      if (!IsModAt(q)) break;
+    case 'm':
+    case 'M':
+      if (!IsModAt(q)) break;  // a name: the value ends before it
       if (!(end = ReadPlainRight(vars, q + 4, right)) || right == 0) return nullptr;
       value = Divide('%', left, right);
       return end;
-    case kOpen:
-    case kClose:
+    case '(':
+    case ')':
+    case ' ':
+    case '\t':
       return nullptr;
     default:
       break;
@@ -144,7 +151,7 @@ bool EvalPlainCondition(EngineState& st) {
     uint32_t left, right;
     unsigned accepts;
     if (!(q = ReadPlainValue(vars, SkipQuickBlanks(q), left)) || !(q = ReadQuickComparison(q, accepts)) ||
-        !(q = ReadPlainValue(vars, SkipQuickBlanks(q), right))) {
+        !(q = ReadPlainValue(vars, SkipOneSpace(q), right))) {
       return EvalConditionWith<true>(st, kMode);
     }
     const bool holds = Accepts(accepts, left, right);
