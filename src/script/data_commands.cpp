@@ -30,7 +30,7 @@ int NumVarArgument(EngineState& st, const CommandDef& cmd) {
 
 // `%N,value` with a value of one simple operand, the commonest arguments of mov and add, read
 // from one pointer with ReadPos stored once: false, with nothing read, for any other form.
-bool ReadPlainArguments(EngineState& st, uint32_t& number, uint32_t& value) {
+[[gnu::always_inline]] inline bool ReadPlainArguments(EngineState& st, uint32_t& number, uint32_t& value) {
   if (st.script.debug.windowOpen) return false;  // the general readers trace variables for it
   const char* const text = st.ScriptText.c_str();
   const char* q = quick::ReadPlainTarget(text + st.ReadPos, number);
