@@ -2,9 +2,11 @@
 // shortcut's pieces. A term it cannot read takes the full term reader; its answers are the full
 // reader's, to the byte where reading stops.
 #include <cstdint>
+#include <cstring>
 
 #include "core/engine_state.h"
 #include "script/expression.h"
+#include "script/handlers.h"
 #include "script/quick_reader.h"
 
 namespace talemill {
@@ -167,7 +169,24 @@ bool EvalPlainCondition(EngineState& st) {
   }
 }
 
+// The rest of a line whose condition failed is not run: reading goes on after its newline, or at
+// the end of the text. Out of line: CmdIf then keeps no registers across its calls.
+[[gnu::noinline]] void SkipConditionalLine(EngineState& st) {
+  const char* const text = st.ScriptText.c_str();
+  const char* newline = std::strchr(text + st.ReadPos, '\n');
+  st.ReadPos = static_cast<int>(newline ? newline + 1 - text : std::strlen(text));
+}
+
 }  // namespace
+
+// `if` and `notif` live beside their condition reader, so that the plain reader is inlined here.
+void CmdIf(EngineState& st, const CommandDef& cmd) {
+  const bool holds = st.script.debug.windowOpen
+                         ? EvalConditionWith<false>(st, cmd.arg ? ConditionMode::NotIf : ConditionMode::If)
+                     : cmd.arg ? EvalPlainCondition<ConditionMode::NotIf>(st)
+                               : EvalPlainCondition<ConditionMode::If>(st);
+  if (!holds) SkipConditionalLine(st);
+}
 
 bool EvalCondition(EngineState& st, ConditionMode mode) {
   if (st.script.debug.windowOpen) return EvalConditionWith<false>(st, mode);

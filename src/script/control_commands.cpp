@@ -168,20 +168,6 @@ void CmdBreak(EngineState& st, const CommandDef&) {
   PopFrame(st);
 }
 
-namespace {
-
-// The rest of a line whose condition failed is not run. Out of line, so that CmdIf itself keeps
-// no registers across its call.
-[[gnu::noinline]] void SkipConditionalLine(EngineState& st) {
-  if (!PastNextNewline(st)) st.ReadPos = static_cast<int>(std::strlen(st.ScriptText.c_str()));
-}
-
-}  // namespace
-
-void CmdIf(EngineState& st, const CommandDef& cmd) {
-  if (!EvalCondition(st, cmd.arg ? ConditionMode::NotIf : ConditionMode::If)) SkipConditionalLine(st);
-}
-
 void CmdSkip(EngineState& st, const CommandDef&) {
   int n = ReadNumber(st);
   const char* kOutside = "SKIPがスクリプトの範囲を飛び出しました。";
