@@ -3,8 +3,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# Each benchmark runs this many times, interleaved with the others; the goals use the fastest.
-BENCH_REPETITIONS ?= 5
+# Each benchmark runs this many times, interleaved with the others; the goals use the medians.
+BENCH_REPETITIONS ?= 9
 
 .PHONY: setup build demo test test-fast test-sanitize bench fuzz clean
 
@@ -39,7 +39,7 @@ fuzz: setup
 test: test-fast test-sanitize fuzz
 
 bench: build
-	./$(BUILD)/talemill_bench --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_enable_random_interleaving=true \
+	./$(BUILD)/talemill_bench --benchmark_repetitions=$(BENCH_REPETITIONS) --benchmark_min_time=0.25 --benchmark_enable_random_interleaving=true \
 	  --benchmark_display_aggregates_only=true --benchmark_format=json --benchmark_out=$(BUILD)/bench.json
 	python3 bench/check_ratios.py $(BUILD)/bench.json
 

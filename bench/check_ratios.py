@@ -30,18 +30,20 @@ GOALS = [
 
 
 def load(path):
-    """Each benchmark's fastest repetition. make bench runs every benchmark several times,
-    interleaved in random order; on a shared machine other work only ever adds time, so the
-    fastest run of a measure and of its baseline are the ones least disturbed."""
+    """Each benchmark's median repetition. make bench runs every benchmark several times,
+    interleaved in random order, so that spells of load on a shared machine fall on measure and
+    baseline alike; the median is the run that the fewest such spells moved."""
     with open(path) as f:
         data = json.load(f)
-    runs = {}
+    reps = {}
     for b in data.get("benchmarks", []):
         if b.get("run_type") == "aggregate":
             continue
-        name = b.get("run_name", b["name"]).split("/")[0]
-        if name not in runs or to_ns(b) < to_ns(runs[name]):
-            runs[name] = b
+        reps.setdefault(b.get("run_name", b["name"]).split("/")[0], []).append(b)
+    runs = {}
+    for name, bs in reps.items():
+        bs.sort(key=to_ns)
+        runs[name] = bs[(len(bs) - 1) // 2]
     return runs
 
 
