@@ -68,40 +68,34 @@ inline const char* SkipOneSpace(const char* q) { return q + (*q == ' '); }
   uint32_t left, right;
   if (!(q = ReadSimpleOperand(vars, q, left))) return nullptr;
   q = SkipOneSpace(q);
-  const char* end;
-  switch (*q) {
+  char op = *q;
+  const char* rightStart = q + 1;
+  switch (op) {
     case '+':
-      if (!(end = ReadPlainRight(vars, q + 1, right))) return nullptr;
-      value = left + right;
-      return end;
     case '-':
-      if (!(end = ReadPlainRight(vars, q + 1, right))) return nullptr;
-      value = left - right;
-      return end;
     case '*':
-      if (!(end = ReadPlainRight(vars, q + 1, right))) return nullptr;
-      value = left * right;
-      return end;
     case '/':
-      if (!(end = ReadPlainRight(vars, q + 1, right)) || right == 0) return nullptr;
-      value = Divide('/', left, right);
-      return end;
+      break;
     case 'm':
     case 'M':
-      if (!IsModAt(q)) break;  // a name: the value ends before it
-      if (!(end = ReadPlainRight(vars, q + 4, right)) || right == 0) return nullptr;
-      value = Divide('%', left, right);
-      return end;
+      if (!IsModAt(q)) {
+        value = left;  // a name: the value ends before it
+        return q;
+      }
+      op = '%';
+      rightStart = q + 4;
+      break;
     case '(':
     case ')':
     case ' ':
     case '\t':
       return nullptr;
     default:
-      break;
+      value = left;
+      return q;
   }
-  value = left;
-  return q;
+  const char* end = ReadPlainRight(vars, rightStart, right);
+  return end && ApplyQuickOperator(op, left, right, value) ? end : nullptr;
 }
 
 [[gnu::always_inline]] inline bool ReadComparisonAt(EngineState& st, bool& holds) {

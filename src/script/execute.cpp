@@ -41,6 +41,16 @@ void DisplayLine(EngineState& st) {
   if (st.hooks.markRead) st.hooks.markRead(st);
 }
 
+// The command name whose first byte `c` is at `pos`, read into the token buffer; ReadPos is left
+// after it and its blanks, where the handler's arguments begin.
+inline ScannedName ReadCommandName(EngineState& st, const char* p, int pos, char c) {
+  const ScannedName name = ScanName(st, p, pos, c);
+  pos += name.length;
+  while (ClassOf(p[pos]) & kCharBlank) ++pos;
+  st.ReadPos = pos;
+  return name;
+}
+
 // Built-in commands go straight to their handlers (no reset pending, no debug trace, no user
 // commands that could take their names).
 inline bool PlainDispatchOpen(const EngineState& st) {
@@ -55,10 +65,7 @@ bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSi
   ScriptState& s = st.script;
   for (;;) {
     const char* p = st.ScriptText.c_str();
-    const ScannedName name = ScanName(st, p, pos, c);
-    pos += name.length;
-    while (ClassOf(p[pos]) & kCharBlank) ++pos;
-    st.ReadPos = pos;
+    const ScannedName name = ReadCommandName(st, p, pos, c);
     const CommandDef* def = FindBuiltIn(st, name);
     if (!def) {
       Dispatch(st, std::string_view(s.token, static_cast<size_t>(name.length)), name.hash);
@@ -143,11 +150,7 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
         // Plain commands change nothing checked above: their statements follow one another here.
         if (RunPlainStatements(st, pos, c, statementsSincePump)) continue;
       } else {
-        const ScannedName name = ScanName(st, p, pos, c);
-        pos += name.length;
-        while (ClassOf(p[pos]) & kCharBlank) ++pos;
-        st.ReadPos = pos;
-        DispatchToken(st, name);
+        DispatchToken(st, ReadCommandName(st, p, pos, c));
       }
       if (s.debug.windowOpen && s.debug.stepMode && st.platform) {
         st.platform->MessageBox("ステップ実行", "ステップ実行中", platform::BoxButtons::Ok, platform::BoxIcon::None);

@@ -91,20 +91,29 @@ inline const char* SkipQuickBlanks(const char* q) {
   return q;
 }
 
+// The number of an existing numeric variable after the '%' at `q`, one to four digits: where the
+// digits end, or nullptr for any other form.
+[[gnu::always_inline]] inline const char* ReadVariableDigits(const char* q, uint32_t& number) {
+  uint32_t n, digit;
+  if (*q != '%' || (n = DigitValue(q[1])) >= 10) return nullptr;
+  const char* const start = ++q;
+  while ((digit = DigitValue(*++q)) < 10) n = n * 10 + digit;
+  if (q - start > kMaxVariableDigits || n >= static_cast<uint32_t>(kVariableCount)) return nullptr;
+  number = n;
+  return q;
+}
+
 // A literal of at most 9 digits or a %N at `q`: where it ends, or nullptr for any other operand.
 [[gnu::always_inline]] inline const char* ReadSimpleOperand(const int32_t* vars, const char* q, uint32_t& value) {
   uint32_t v = DigitValue(*q), digit;
-  const char* start = q;
   if (v < 10) {
+    const char* const start = q;
     while ((digit = DigitValue(*++q)) < 10) v = v * 10 + digit;
     if (q - start > kMaxQuickLiteralDigits) return nullptr;
     value = v;
     return q;
   }
-  if (*q != '%' || (v = DigitValue(q[1])) >= 10) return nullptr;
-  start = ++q;
-  while ((digit = DigitValue(*++q)) < 10) v = v * 10 + digit;
-  if (q - start > kMaxVariableDigits || v >= static_cast<uint32_t>(kVariableCount)) return nullptr;
+  if (!(q = ReadVariableDigits(q, v))) return nullptr;
   value = static_cast<uint32_t>(vars[v]);
   return q;
 }
@@ -121,16 +130,9 @@ inline const char* SkipQuickBlanks(const char* q) {
 // number and where the value begins (its blanks skipped), or nullptr for any other form (one to
 // four digits of an existing variable only; the general readers take the rest).
 [[gnu::always_inline]] inline const char* ReadPlainTarget(const char* q, uint32_t& number) {
+  if (!(q = ReadVariableDigits(SkipQuickBlanks(q), number))) return nullptr;
   q = SkipQuickBlanks(q);
-  uint32_t n, digit;
-  if (*q != '%' || (n = DigitValue(q[1])) >= 10) return nullptr;
-  const char* const start = ++q;
-  while ((digit = DigitValue(*++q)) < 10) n = n * 10 + digit;
-  if (q - start > kMaxVariableDigits || n >= static_cast<uint32_t>(kVariableCount)) return nullptr;
-  q = SkipQuickBlanks(q);
-  if (*q != ',') return nullptr;
-  number = n;
-  return SkipQuickBlanks(q + 1);
+  return *q == ',' ? SkipQuickBlanks(q + 1) : nullptr;
 }
 
 // The value of `left op right` where it is final; false for a zero divisor, which the full
@@ -147,10 +149,6 @@ inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t&
   }
 }
 
-// The expression at `q` (blanks already skipped): the end of it with the blanks after it, or
-// nullptr when the shortcut gives up. One simple operand, or two joined by one operator, are
-// read at once (they are most of what scripts write); anything longer goes on in the state
-// machine from where this stopped.
 // ReadQuickValue from just after a first simple operand of the value `left` and its blanks.
 [[gnu::always_inline]] inline const char* ReadQuickValueAfter(EngineState& st, const char* end, uint32_t left,
                                                               uint32_t& value) {
@@ -196,6 +194,10 @@ inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t&
   return st.ScriptText.c_str() + st.ReadPos;
 }
 
+// The expression at `q` (blanks already skipped): the end of it with the blanks after it, or
+// nullptr when the shortcut gives up. One simple operand, or two joined by one operator, are
+// read at once (they are most of what scripts write); anything longer goes on in the state
+// machine from where this stopped.
 [[gnu::always_inline]] inline const char* ReadQuickValue(EngineState& st, const char* q, uint32_t& value) {
   uint32_t left = 0;
   if (const char* end = ReadSimpleOperand(st.script.numVars.data(), q, left)) {
