@@ -7,6 +7,7 @@
 #include "core/engine_state.h"
 #include "script/expression.h"
 #include "script/handlers.h"
+#include "script/plain_runner.h"
 #include "script/quick_reader.h"
 
 namespace talemill {
@@ -136,51 +137,72 @@ template <bool kQuick>
 }
 
 // Most conditions are numeric comparisons of plain values: they are read here in one go, with no
-// calls. Anything else reads the condition again from its start, term by term, with the general
-// shortcut and the full reader (reading has no effects).
+// calls. The condition's end (with its blanks) and whether the line runs, or nullptr: anything
+// else reads the condition again from its start, term by term, with the general shortcut and the
+// full reader (reading has no effects).
 template <ConditionMode kMode>
-bool EvalPlainCondition(EngineState& st) {
-  const char* const text = st.ScriptText.c_str();
-  const int32_t* const vars = st.script.numVars.data();
-  const char* q = text + st.ReadPos;
+[[gnu::always_inline]] inline const char* ReadPlainCondition(const int32_t* vars, const char* q, bool& runs) {
   for (;;) {
     uint32_t left, right;
     unsigned accepts;
     if (!(q = ReadPlainValue(vars, SkipQuickBlanks(q), left)) || !(q = ReadQuickComparison(q, accepts)) ||
         !(q = ReadPlainValue(vars, SkipOneSpace(q), right))) {
-      return EvalConditionWith<true>(st, kMode);
+      return nullptr;
     }
     const bool holds = Accepts(accepts, left, right);
     if (kMode == ConditionMode::If ? !holds : holds) {
-      st.ReadPos = static_cast<int>(q - text);
-      return false;
+      runs = false;
+      return q;
     }
     if (*q != '&') {
-      st.ReadPos = static_cast<int>(q - text);
-      return true;
+      runs = true;
+      return q;
     }
     q += q[1] == '&' ? 2 : 1;
   }
 }
 
-// The rest of a line whose condition failed is not run: reading goes on after its newline, or at
-// the end of the text. Out of line: CmdIf then keeps no registers across its calls.
-[[gnu::noinline]] void SkipConditionalLine(EngineState& st) {
+// EvalCondition from ReadPos with the plain reader first.
+template <ConditionMode kMode>
+bool EvalPlainCondition(EngineState& st) {
   const char* const text = st.ScriptText.c_str();
-  const char* newline = std::strchr(text + st.ReadPos, '\n');
-  st.ReadPos = static_cast<int>(newline ? newline + 1 - text : std::strlen(text));
+  bool runs;
+  if (const char* end = ReadPlainCondition<kMode>(st.script.numVars.data(), text + st.ReadPos, runs)) {
+    st.ReadPos = static_cast<int>(end - text);
+    return runs;
+  }
+  return EvalConditionWith<true>(st, kMode);
+}
+
+// The rest of a line whose condition failed is not run: reading goes on after its newline, or at
+// the end of the text.
+[[gnu::noinline]] const char* PastLine(const char* q) {
+  const char* newline = std::strchr(q, '\n');
+  return newline ? newline + 1 : q + std::strlen(q);
+}
+
+// if and notif with any condition, from ReadPos.
+void IfInGeneral(EngineState& st, const CommandDef& cmd) {
+  const ConditionMode mode = cmd.arg ? ConditionMode::NotIf : ConditionMode::If;
+  const bool runs = st.script.debug.windowOpen ? EvalConditionWith<false>(st, mode) : EvalConditionWith<true>(st, mode);
+  if (!runs) st.ReadPos = static_cast<int>(PastLine(st.ScriptText.c_str() + st.ReadPos) - st.ScriptText.c_str());
 }
 
 }  // namespace
 
 // `if` and `notif` live beside their condition reader, so that the plain reader is inlined here.
-void CmdIf(EngineState& st, const CommandDef& cmd) {
-  const bool holds = st.script.debug.windowOpen
-                         ? EvalConditionWith<false>(st, cmd.arg ? ConditionMode::NotIf : ConditionMode::If)
-                     : cmd.arg ? EvalPlainCondition<ConditionMode::NotIf>(st)
-                               : EvalPlainCondition<ConditionMode::If>(st);
-  if (!holds) SkipConditionalLine(st);
+const char* RunIf(EngineState& st, const CommandDef& cmd, const char* args) {
+  if (!st.script.debug.windowOpen) [[likely]] {  // the full reader traces variables for it
+    const int32_t* const vars = st.script.numVars.data();
+    bool runs;
+    const char* end = cmd.arg ? ReadPlainCondition<ConditionMode::NotIf>(vars, args, runs)
+                              : ReadPlainCondition<ConditionMode::If>(vars, args, runs);
+    if (end) return runs ? end : PastLine(end);
+  }
+  return RunGeneral(st, cmd, args, IfInGeneral);
 }
+
+void CmdIf(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunIf); }
 
 bool EvalCondition(EngineState& st, ConditionMode mode) {
   if (st.script.debug.windowOpen) return EvalConditionWith<false>(st, mode);

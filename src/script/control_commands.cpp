@@ -11,6 +11,7 @@
 #include "script/expression.h"
 #include "script/handlers.h"
 #include "script/labels.h"
+#include "script/plain_runner.h"
 #include "script/readers.h"
 #include "script/readers_inline.h"
 #include "script/variables.h"
@@ -132,9 +133,11 @@ void CmdFor(EngineState& st, const CommandDef&) {
   }
 }
 
-void CmdNext(EngineState& st, const CommandDef&) {
+const char* RunNext(EngineState& st, const CommandDef&, const char* args) {
   ScriptState& s = st.script;
+  const char* const text = st.ScriptText.c_str();
   if (s.frames.empty() || s.frames.back().kind != FrameKind::ForLoop) {
+    st.ReadPos = static_cast<int>(args - text);
     FatalError(st, kStackError, "next文とfor文が正しく対応していません。");
   }
   const CallFrame& f = s.frames.back();
@@ -143,7 +146,7 @@ void CmdNext(EngineState& st, const CommandDef&) {
     // The variable would wrap around: the loop ends instead of starting over.
     SetNumVar(st, f.variable, sum > INT_MAX ? INT_MAX : INT_MIN);
     PopFrame(st);
-    return;
+    return args;
   }
   SetNumVarInline(st, f.variable, static_cast<int>(sum));
   // The loop goes on from the offset stored by `for` (no label search). An int limit may have
@@ -151,10 +154,12 @@ void CmdNext(EngineState& st, const CommandDef&) {
   const int value = s.limitedVars.empty() ? static_cast<int>(sum) : s.numVars[f.variable];
   if (PastEnd(value, f.end, f.step)) {
     PopFrame(st);
-  } else {
-    st.ReadPos = f.offset;
+    return args;
   }
+  return text + f.offset;
 }
+
+void CmdNext(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunNext); }
 
 void CmdBreak(EngineState& st, const CommandDef&) {
   LoopFrame(st, "break文とfor文が正しく対応していません。");

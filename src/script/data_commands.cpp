@@ -10,6 +10,7 @@
 #include "core/sjis.h"
 #include "script/expression.h"
 #include "script/handlers.h"
+#include "script/plain_runner.h"
 #include "script/quick_reader.h"
 #include "script/readers.h"
 #include "script/readers_inline.h"
@@ -29,24 +30,33 @@ int NumVarArgument(EngineState& st, const CommandDef& cmd) {
 }
 
 // `%N,value` with a value of one simple operand, the commonest arguments of mov and add, read
-// from one pointer with ReadPos stored once: false, with nothing read, for any other form.
-[[gnu::always_inline]] inline bool ReadPlainArguments(EngineState& st, uint32_t& number, uint32_t& value) {
-  if (st.script.debug.windowOpen) return false;  // the general readers trace variables for it
-  const char* const text = st.ScriptText.c_str();
-  const char* q = quick::ReadPlainTarget(text + st.ReadPos, number);
-  if (!q || !(q = quick::ReadPlainNumber(st.script.numVars.data(), q, value))) return false;
-  st.ReadPos = static_cast<int>(q - text);
-  return true;
+// from `args`: where they end, or nullptr for any other form.
+[[gnu::always_inline]] inline const char* ReadPlainArguments(EngineState& st, const char* args, uint32_t& number,
+                                                             uint32_t& value) {
+  if (st.script.debug.windowOpen) return nullptr;  // the general readers trace variables for it
+  const char* q = quick::ReadPlainTarget(args, number);
+  return q ? quick::ReadPlainNumber(st.script.numVars.data(), q, value) : nullptr;
 }
+
+void MovInGeneral(EngineState& st, const CommandDef& cmd);
+void AddInGeneral(EngineState& st, const CommandDef& cmd);
 
 }  // namespace
 
-void CmdMov(EngineState& st, const CommandDef&) {
+const char* RunMov(EngineState& st, const CommandDef& cmd, const char* args) {
   uint32_t target, plain;
-  if (ReadPlainArguments(st, target, plain)) {
+  if (const char* end = ReadPlainArguments(st, args, target, plain)) {
     SetNumVarInline(st, static_cast<int>(target), static_cast<int32_t>(plain));
-    return;
+    return end;
   }
+  return RunGeneral(st, cmd, args, MovInGeneral);
+}
+
+void CmdMov(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunMov); }
+
+namespace {
+
+void MovInGeneral(EngineState& st, const CommandDef&) {
   char c = SkipBlanks(st);
   if (c == '%') {
     ++st.ReadPos;
@@ -69,6 +79,8 @@ void CmdMov(EngineState& st, const CommandDef&) {
     FatalError(st, kSyntax, "movの第一引数は数字／文字変数／配列です。");
   }
 }
+
+}  // namespace
 
 void CmdMovN(EngineState& st, const CommandDef& cmd) {
   int first = NumVarArgument(st, cmd);
@@ -110,16 +122,7 @@ namespace {
   TruncateSjis(v, kMaxStringBytes);
 }
 
-}  // namespace
-
-void CmdAdd(EngineState& st, const CommandDef&) {
-  uint32_t target, plain;
-  if (ReadPlainArguments(st, target, plain)) {
-    // Wraps, as ApplyOperator's '+' does.
-    SetNumVarInline(st, static_cast<int>(target),
-                    static_cast<int32_t>(static_cast<uint32_t>(st.script.numVars[target]) + plain));
-    return;
-  }
+void AddInGeneral(EngineState& st, const CommandDef&) {
   char c = SkipBlanksInline(st);
   if (c == '%') {
     ++st.ReadPos;
@@ -134,6 +137,21 @@ void CmdAdd(EngineState& st, const CommandDef&) {
     FatalError(st, kSyntax, "addの第一引数は数字／文字変数です。");
   }
 }
+
+}  // namespace
+
+const char* RunAdd(EngineState& st, const CommandDef& cmd, const char* args) {
+  uint32_t target, plain;
+  if (const char* end = ReadPlainArguments(st, args, target, plain)) {
+    // Wraps, as ApplyOperator's '+' does.
+    SetNumVarInline(st, static_cast<int>(target),
+                    static_cast<int32_t>(static_cast<uint32_t>(st.script.numVars[target]) + plain));
+    return end;
+  }
+  return RunGeneral(st, cmd, args, AddInGeneral);
+}
+
+void CmdAdd(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunAdd); }
 
 void CmdArithmetic(EngineState& st, const CommandDef& cmd) {
   int n = NumVarArgument(st, cmd);

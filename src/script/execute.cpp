@@ -61,28 +61,40 @@ inline bool PlainDispatchOpen(const EngineState& st) {
 // commands of the statements after it. True when it stopped before a statement that is no
 // command (or at the pump's count), having run only plain ones: the loop goes on without its
 // checks after a command. False after any other command, run as DispatchToken would.
+// Between plain statements the reading position stays in `q`: ReadPos is set only for a handler
+// that reads it and on the way out.
 bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSincePump) {
   ScriptState& s = st.script;
+  const char* const text = st.ScriptText.c_str();  // a plain command loads no script
+  const char* q = text + pos;
   for (;;) {
-    const char* p = st.ScriptText.c_str();
-    const ScannedName name = ReadCommandName(st, p, pos, c);
+    const ScannedName name = ScanName(st, text, static_cast<int>(q - text), c);
+    q += name.length;
+    while (ClassOf(*q) & kCharBlank) ++q;
     const CommandDef* def = FindBuiltIn(st, name);
-    if (!def) {
-      Dispatch(st, std::string_view(s.token, static_cast<size_t>(name.length)), name.hash);
+    if (!def || !def->plain) [[unlikely]] {
+      st.ReadPos = static_cast<int>(q - text);
+      if (def) {
+        def->handler(st, *def);
+      } else {
+        Dispatch(st, std::string_view(s.token, static_cast<size_t>(name.length)), name.hash);
+      }
       return false;
     }
-    def->handler(st, *def);
-    if (!def->plain) return false;
-    if (++statementsSincePump == kStatementsPerPump) return true;  // the loop pumps
-    // A plain command loads no script and leaves ReadPos within the text (at its end at most).
-    pos = st.ReadPos;
-    c = p[pos];
-    while (ClassOf(c) & kCharSeparator) c = p[++pos];
-    if (!IsCommandStart(c)) {
-      st.ReadPos = pos;
-      return true;
+    if (def->run) {
+      q = def->run(st, *def, q);
+    } else {
+      st.ReadPos = static_cast<int>(q - text);
+      def->handler(st, *def);
+      q = text + st.ReadPos;
     }
+    c = *q;
+    if (++statementsSincePump == kStatementsPerPump) break;  // the loop pumps
+    while (ClassOf(c) & kCharSeparator) c = *++q;
+    if (!IsCommandStart(c)) break;
   }
+  st.ReadPos = static_cast<int>(q - text);
+  return true;
 }
 
 }  // namespace

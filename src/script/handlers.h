@@ -11,8 +11,10 @@ void CmdReturn(EngineState& st, const CommandDef& cmd);
 void CmdNoReturn(EngineState& st, const CommandDef& cmd);
 void CmdFor(EngineState& st, const CommandDef& cmd);
 void CmdNext(EngineState& st, const CommandDef& cmd);
+const char* RunNext(EngineState& st, const CommandDef& cmd, const char* args);
 void CmdBreak(EngineState& st, const CommandDef& cmd);
 void CmdIf(EngineState& st, const CommandDef& cmd);  // arg 1: notif
+const char* RunIf(EngineState& st, const CommandDef& cmd, const char* args);
 void CmdSkip(EngineState& st, const CommandDef& cmd);
 void CmdJumpForward(EngineState& st, const CommandDef& cmd);
 void CmdJumpBack(EngineState& st, const CommandDef& cmd);
@@ -32,9 +34,11 @@ void CmdIntLimit(EngineState& st, const CommandDef& cmd);
 
 // Numbers (data_commands.cpp).
 void CmdMov(EngineState& st, const CommandDef& cmd);
+const char* RunMov(EngineState& st, const CommandDef& cmd, const char* args);
 void CmdMovN(EngineState& st, const CommandDef& cmd);  // arg: how many numbers
 void CmdMovl(EngineState& st, const CommandDef& cmd);
 void CmdAdd(EngineState& st, const CommandDef& cmd);
+const char* RunAdd(EngineState& st, const CommandDef& cmd, const char* args);
 void CmdArithmetic(EngineState& st, const CommandDef& cmd);  // arg: '-', '*', '/', '%'
 void CmdIncDec(EngineState& st, const CommandDef& cmd);      // arg: +1 or -1
 void CmdRnd(EngineState& st, const CommandDef& cmd);
