@@ -29,7 +29,8 @@ inline const char* ReadQuickComparison(const char* q, unsigned& accepts) {
   switch (q[0]) {
     case '=':
       accepts = kEqual;
-      return q[1] == '=' ? q + 2 : q + 1;
+      if (q[1] == '=') return q + 2;
+      return q + 1;
     case '!':
       accepts = kLess | kGreater;
       return q[1] == '=' ? q + 2 : nullptr;
@@ -52,7 +53,10 @@ inline bool Accepts(unsigned accepts, uint32_t left, uint32_t right) {
 
 // Plain values are spaced as scripts mostly are, one space or none; a tab or a second space
 // leaves the condition to the general reader.
-inline const char* SkipOneSpace(const char* q) { return q + (*q == ' '); }
+inline const char* SkipOneSpace(const char* q) {
+  if (*q == ' ') ++q;
+  return q;
+}
 
 // The right operand after an operator in a plain value: where it and its space end, or nullptr
 // unless a simple operand stands there with nothing after it that goes on.
