@@ -133,7 +133,11 @@ void CmdFor(EngineState& st, const CommandDef&) {
   }
 }
 
-const char* RunNext(EngineState& st, const CommandDef&, const char* args) {
+namespace {
+
+// next in every case: no loop frame, an int limit, the end of the loop, or a value that would
+// wrap around.
+[[gnu::noinline]] const char* NextInGeneral(EngineState& st, const char* args) {
   ScriptState& s = st.script;
   const char* const text = st.ScriptText.c_str();
   if (s.frames.empty() || s.frames.back().kind != FrameKind::ForLoop) {
@@ -149,14 +153,27 @@ const char* RunNext(EngineState& st, const CommandDef&, const char* args) {
     return args;
   }
   SetNumVarInline(st, f.variable, static_cast<int>(sum));
-  // The loop goes on from the offset stored by `for` (no label search). An int limit may have
-  // changed the value just stored.
-  const int value = s.limitedVars.empty() ? static_cast<int>(sum) : s.numVars[f.variable];
-  if (PastEnd(value, f.end, f.step)) {
+  // An int limit may have changed the value just stored.
+  if (PastEnd(s.numVars[f.variable], f.end, f.step)) {
     PopFrame(st);
     return args;
   }
   return text + f.offset;
+}
+
+}  // namespace
+
+// The loop goes on from the offset stored by `for` (no label search).
+const char* RunNext(EngineState& st, const CommandDef&, const char* args) {
+  ScriptState& s = st.script;
+  if (s.frames.empty() || s.frames.back().kind != FrameKind::ForLoop || !s.limitedVars.empty()) {
+    return NextInGeneral(st, args);
+  }
+  const CallFrame& f = s.frames.back();
+  const int64_t sum = int64_t{s.numVars[f.variable]} + f.step;
+  if (sum > INT_MAX || sum < INT_MIN || PastEnd(sum, f.end, f.step)) return NextInGeneral(st, args);
+  s.numVars[f.variable] = static_cast<int>(sum);
+  return st.ScriptText.c_str() + f.offset;
 }
 
 void CmdNext(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunNext); }
