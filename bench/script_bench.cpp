@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include "core/engine_state.h"
+#include "paired.h"
 #include "script/command_table.h"
 #include "script/commands.h"
 #include "script/execute.h"
@@ -87,13 +88,28 @@ namespace {
 
 constexpr int kLoopCount = 100000;
 
-void BM_ScriptLoop(benchmark::State& state) {
+// An engine with the script loop loaded: `for %0=1 to N` / `if %0 mod 3 == 0 add %1,%0` / `next`.
+std::unique_ptr<EngineState> LoopEngine() {
   auto st = std::make_unique<EngineState>();
   RegisterCommands(*st, ScriptCommands());
   st->ScriptText = "*define\nmov %1,0\nfor %0=1 to " + std::to_string(kLoopCount) +
                    "\nif %0 mod 3 == 0 add %1,%0\nnext\ngame\n";
   st->FileEndTable.fill(16777215);
   BuildLabelTable(*st);
+  return st;
+}
+
+// A Lua state with the same loop loaded as a function on its stack.
+lua_State* LoopChunk() {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  const std::string chunk = "x = 0 for i=1," + std::to_string(kLoopCount) + " do if i%3==0 then x=x+i end end";
+  luaL_loadstring(L, chunk.c_str());
+  return L;
+}
+
+void BM_ScriptLoop(benchmark::State& state) {
+  auto st = LoopEngine();
   for (auto _ : state) {
     ExecuteScript(*st, ExecMode::Define);
     benchmark::DoNotOptimize(st->script.numVars[1]);
@@ -103,10 +119,7 @@ void BM_ScriptLoop(benchmark::State& state) {
 BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond);
 
 void BM_LuaLoop(benchmark::State& state) {
-  lua_State* L = luaL_newstate();
-  luaL_openlibs(L);
-  const std::string chunk = "x = 0 for i=1," + std::to_string(kLoopCount) + " do if i%3==0 then x=x+i end end";
-  luaL_loadstring(L, chunk.c_str());
+  lua_State* L = LoopChunk();
   for (auto _ : state) {
     lua_pushvalue(L, -1);
     lua_pcall(L, 0, 0, 0);
@@ -115,6 +128,25 @@ void BM_LuaLoop(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
 }
 BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
+
+// The goal's measure: the two loops in turn, each iteration timing one run of each (see paired.h).
+void BM_ScriptLoopVsLua(benchmark::State& state) {
+  auto st = LoopEngine();
+  lua_State* L = LoopChunk();
+  bench::RunPaired(
+      state,
+      [&] {
+        ExecuteScript(*st, ExecMode::Define);
+        benchmark::DoNotOptimize(st->script.numVars[1]);
+      },
+      [&] {
+        lua_pushvalue(L, -1);
+        lua_pcall(L, 0, 0, 0);
+      });
+  lua_close(L);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
+}
+BENCHMARK(BM_ScriptLoopVsLua)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace talemill

@@ -1,0 +1,16 @@
+#pragma once
+// Two workloads timed in turn within each iteration of one benchmark, so that both meet the same
+// state of a shared machine: a virtual machine's slow spells last far longer than one turn, and
+// two benchmarks run apart can each meet a different one.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace talemill::bench {
+
+// Runs `measure` then `baseline` once per iteration. The benchmark's time is the measure's (set
+// ->UseManualTime() on it); the counter "ratio" is the measure's total time over the baseline's,
+// which the goals in check_ratios.py read.
+void RunPaired(benchmark::State& state, const std::function<void()>& measure, const std::function<void()>& baseline);
+
+}  // namespace talemill::bench
