@@ -59,48 +59,59 @@ inline const char* SkipOneSpace(const char* q) {
 }
 
 // The right operand after an operator in a plain value: where it and its space end, or nullptr
-// unless a simple operand stands there with nothing after it that goes on.
+// unless a simple operand stands there with nothing after it that goes on (nor a second blank).
 [[gnu::always_inline]] inline const char* ReadPlainRight(const int32_t* vars, const char* q, uint32_t& right) {
   if (!(q = ReadSimpleOperand(vars, SkipOneSpace(q), right))) return nullptr;
   q = SkipOneSpace(q);
-  return IsBlank(*q) || GoesOn(*q) ? nullptr : q;
+  constexpr uint32_t kEndsNoValue = kGoesOn | 1u << kBlank;
+  return (kEndsNoValue >> RoleOf(*q)) & 1 ? nullptr : q;
+}
+
+// `left op right` from the right operand at `rightStart` on, one copy per operator so that none
+// is chosen again after the operand: where it ends, or nullptr (a zero divisor included: the
+// full reader reports it).
+template <char kOp>
+[[gnu::always_inline]] inline const char* FinishPlainValue(const int32_t* vars, const char* rightStart, uint32_t left,
+                                                           uint32_t& value) {
+  uint32_t right;
+  const char* const end = ReadPlainRight(vars, rightStart, right);
+  if (!end) return nullptr;
+  if constexpr (kOp == '+') {
+    value = left + right;
+  } else if constexpr (kOp == '-') {
+    value = left - right;
+  } else if constexpr (kOp == '*') {
+    value = left * right;
+  } else {
+    if (right == 0) return nullptr;
+    value = Divide(kOp, left, right);
+  }
+  return end;
 }
 
 // The commonest value in a condition, a simple operand or two joined by one operator, read
-// without calls or tables: where it ends with its space, or nullptr for anything else (a zero
-// divisor included: the full reader reports it).
+// without calls: where it ends with its space, or nullptr for anything else.
 [[gnu::always_inline]] inline const char* ReadPlainValue(const int32_t* vars, const char* q, uint32_t& value) {
-  uint32_t left, right;
+  uint32_t left;
   if (!(q = ReadSimpleOperand(vars, q, left))) return nullptr;
   q = SkipOneSpace(q);
-  char op = *q;
-  const char* rightStart = q + 1;
-  switch (op) {
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-      break;
-    case 'm':
-    case 'M':
-      if (!IsModAt(q)) {
-        value = left;  // a name: the value ends before it
-        return q;
-      }
-      op = '%';
-      rightStart = q + 4;
-      break;
-    case '(':
-    case ')':
-    case ' ':
-    case '\t':
+  switch (RoleOf(*q)) {
+    case kPlus: return FinishPlainValue<'+'>(vars, q + 1, left, value);
+    case kMinus: return FinishPlainValue<'-'>(vars, q + 1, left, value);
+    case kTimes: return FinishPlainValue<'*'>(vars, q + 1, left, value);
+    case kDivide: return FinishPlainValue<'/'>(vars, q + 1, left, value);
+    case kLetterM:
+      if (IsModAt(q)) return FinishPlainValue<'%'>(vars, q + 4, left, value);
+      value = left;  // a name: the value ends before it
+      return q;
+    case kOpen:
+    case kClose:
+    case kBlank:
       return nullptr;
     default:
       value = left;
       return q;
   }
-  const char* end = ReadPlainRight(vars, rightStart, right);
-  return end && ApplyQuickOperator(op, left, right, value) ? end : nullptr;
 }
 
 [[gnu::always_inline]] inline bool ReadComparisonAt(EngineState& st, bool& holds) {
