@@ -86,6 +86,17 @@ class NameTable {
     }
   }
 
+  // FindPadded for a name shorter than eight bytes, in a table whose names have no zero bytes:
+  // the name's zero-padded first word alone tells it from every other name (a longer name's
+  // first word has no zero byte, an empty slot's is zero).
+  int FindShort(uint64_t head, uint32_t hash) const {
+    for (size_t i = Home(hash);; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.head == head) return s.value;
+      if (s.value == kMissing) return kMissing;
+    }
+  }
+
   // Adds `name`; returns false (and changes nothing) when it is already there.
   bool Insert(std::string_view name, int value) { return Insert(name, HashName(name), value); }
   bool Insert(std::string_view name, uint32_t hash, int value);

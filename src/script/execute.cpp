@@ -71,21 +71,18 @@ bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSi
     const ScannedName name = ScanName(st, text, static_cast<int>(q - text), c);
     q += name.length;
     while (ClassOf(*q) & kCharBlank) ++q;
-    const CommandDef* def = FindBuiltIn(st, name);
-    if (!def || !def->plain) [[unlikely]] {
-      st.ReadPos = static_cast<int>(q - text);
-      if (def) {
-        def->handler(st, *def);
-      } else {
-        Dispatch(st, std::string_view(s.token, static_cast<size_t>(name.length)), name.hash);
-      }
-      return false;
-    }
-    if (def->run) {
-      q = def->run(st, *def, q);
+    const CommandDef* def = FindCommandOf(st, name);
+    if (def && def->run) [[likely]] {
+      q = def->run(st, *def, q);  // a runner is plain and never define-only
     } else {
+      if (def && def->defineOnly && !s.defineMode) def = nullptr;
       st.ReadPos = static_cast<int>(q - text);
+      if (!def) {
+        Dispatch(st, std::string_view(s.token, static_cast<size_t>(name.length)), name.hash);
+        return false;
+      }
       def->handler(st, *def);
+      if (!def->plain) return false;
       q = text + st.ReadPos;
     }
     c = *q;

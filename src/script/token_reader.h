@@ -66,19 +66,26 @@ inline std::string_view ScanToken(EngineState& st) {
   return std::string_view(s.token, static_cast<size_t>(s.tokenLength));
 }
 
-// Dispatch for the execution loop, of the name just read by ScanName: the plain
-// built-in command runs at once; anything else (user commands, '_', the debug trace, a pending
-// reset, unknown names) takes Dispatch.
+// The built-in command of the name just read by ScanName, define-only or not, or nullptr.
+inline const CommandDef* FindCommandOf(const EngineState& st, const ScannedName& name) {
+  const ScriptState& s = st.script;
+  // Command names are ASCII: a short one is found by its first word alone.
+  const int i = name.length < 8 ? s.commandIndex.FindShort(name.head, name.hash)
+                                : s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length),
+                                                            name.hash);
+  return i == NameTable::kMissing ? nullptr : &s.commands[static_cast<size_t>(i)];
+}
+
 // The built-in command of the name just scanned when it may run here (define-only names only in
 // the define block), else nullptr.
 inline const CommandDef* FindBuiltIn(const EngineState& st, const ScannedName& name) {
-  const ScriptState& s = st.script;
-  int i = s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length), name.hash);
-  if (i == NameTable::kMissing) return nullptr;
-  const CommandDef& def = s.commands[static_cast<size_t>(i)];
-  return !def.defineOnly || s.defineMode ? &def : nullptr;
+  const CommandDef* def = FindCommandOf(st, name);
+  return def && (!def->defineOnly || st.script.defineMode) ? def : nullptr;
 }
 
+// Dispatch for the execution loop, of the name just read by ScanName: the plain built-in
+// command runs at once; anything else (user commands, '_', the debug trace, a pending reset,
+// unknown names) takes Dispatch.
 inline void DispatchToken(EngineState& st, const ScannedName& name) {
   ScriptState& s = st.script;
   if (!st.shell.systemResetRequested && !s.debug.windowOpen && s.userCommandIndex.Count() == 0) {

@@ -15,7 +15,7 @@ struct Padded {
 };
 
 // Many names, so that probes run over occupied slots: names sharing their first eight bytes,
-// differing only in length, the empty name. Both lookups find each, and miss the absent ones.
+// differing only in length, the empty name. Every lookup finds each, and misses the absent ones.
 TEST(NameTable, FindsEveryNameAndNoOther) {
   std::vector<std::string> names = {"", "a", "if", "add", "next", "mov", "goto", "abcdefgh", "abcdefgh1",
                                     "abcdefgh2", "abcdefghij", std::string(254, 'z')};
@@ -33,11 +33,17 @@ TEST(NameTable, FindsEveryNameAndNoOther) {
       Padded p(n);
       EXPECT_EQ(table.FindPadded(p.bytes.data(), static_cast<uint32_t>(n.size()), HashName(n)), static_cast<int>(i)) << n;
       EXPECT_EQ(HashPaddedName(p.bytes.data(), n.size()), HashName(n)) << n;
+      if (!n.empty() && n.size() < 8) EXPECT_EQ(table.FindShort(LoadWord(p.bytes.data()), HashName(n)), static_cast<int>(i)) << n;
     }
     for (const std::string& n : absent) {
       EXPECT_EQ(table.Find(n), NameTable::kMissing) << n;
       Padded p(n);
       EXPECT_EQ(table.FindPadded(p.bytes.data(), static_cast<uint32_t>(n.size()), HashName(n)), NameTable::kMissing) << n;
+      // A short name with no zero byte is found by its first word: a longer name that begins
+      // with it ("abcdefg" of "abcdefgh") is not it.
+      if (!n.empty() && n.size() < 8 && n.find('\0') == std::string::npos) {
+        EXPECT_EQ(table.FindShort(LoadWord(p.bytes.data()), HashName(n)), NameTable::kMissing) << n;
+      }
     }
     table.Clear();
     EXPECT_EQ(table.Find("add"), NameTable::kMissing);
