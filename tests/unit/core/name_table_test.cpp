@@ -33,7 +33,9 @@ TEST(NameTable, FindsEveryNameAndNoOther) {
       Padded p(n);
       EXPECT_EQ(table.FindPadded(p.bytes.data(), static_cast<uint32_t>(n.size()), HashName(n)), static_cast<int>(i)) << n;
       EXPECT_EQ(HashPaddedName(p.bytes.data(), n.size()), HashName(n)) << n;
-      if (!n.empty() && n.size() < 8) EXPECT_EQ(table.FindShort(LoadWord(p.bytes.data()), HashName(n)), static_cast<int>(i)) << n;
+      if (!n.empty() && n.size() < 8) {
+        EXPECT_EQ(table.FindShort(LoadWord(p.bytes.data()), HashName(n)), static_cast<int>(i)) << n;
+      }
     }
     for (const std::string& n : absent) {
       EXPECT_EQ(table.Find(n), NameTable::kMissing) << n;
