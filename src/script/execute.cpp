@@ -68,7 +68,7 @@ bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSi
   const char* const text = st.ScriptText.c_str();  // a plain command loads no script
   const char* q = text + pos;
   for (;;) {
-    const ScannedName name = ScanName(st, text, static_cast<int>(q - text), c);
+    const ScannedName name = ScanNameAt(st, text, q, c);
     q += name.length;
     while (ClassOf(*q) & kCharBlank) ++q;
     const CommandDef* def = FindCommandOf(st, name);

@@ -24,12 +24,12 @@ struct ScannedName {
 // ScanName's way for names of eight bytes or more.
 ScannedName ScanLongName(EngineState& st, const char* p, int pos);
 
-// The name at `pos`, whose first byte `first` starts a name, into the token buffer in lower
-// case, with its length and hash. A name shorter than eight bytes is gathered into one word in a
-// register, stored and hashed at once; the NUL after the text ends any name.
-inline ScannedName ScanName(EngineState& st, const char* p, int pos, char first) {
+// The name at `at` in the text `p`, whose first byte `first` starts a name, into the token
+// buffer in lower case, with its length and hash. A name shorter than eight bytes is gathered
+// into one word in a register, stored and hashed at once; the NUL after the text ends any name.
+inline ScannedName ScanNameAt(EngineState& st, const char* p, const char* at, char first) {
   ScriptState& s = st.script;
-  const uint8_t* q = reinterpret_cast<const uint8_t*>(p) + pos;
+  const uint8_t* q = reinterpret_cast<const uint8_t*>(at);
   uint64_t word = kCharTables.nameLower[static_cast<uint8_t>(first)];
   int len = 1;
   // Unrolled, so that each byte's shift is a constant.
@@ -46,7 +46,11 @@ inline ScannedName ScanName(EngineState& st, const char* p, int pos, char first)
     s.tokenHash = hash;
     return {word, hash, len};
   }
-  return ScanLongName(st, p, pos);
+  return ScanLongName(st, p, static_cast<int>(at - p));
+}
+
+inline ScannedName ScanName(EngineState& st, const char* p, int pos, char first) {
+  return ScanNameAt(st, p, p + pos, first);
 }
 
 inline std::string_view ScanToken(EngineState& st) {
