@@ -10,16 +10,21 @@ import sys
 
 # (measure, baseline or None, limit, what is compared)
 #   "time":       measure time / baseline time <= limit
+#   "paired":     the counter "ratio" of a benchmark that times measure and baseline in turn
+#                 (bench/paired.h) <= limit; `baseline` names the pair for the report
+#   "info":       measure time / baseline time, reported only (the pair above is the goal)
 #   "throughput": measure bytes_per_second / baseline bytes_per_second >= limit
 #   "ns":         measure time in ns <= limit (absolute)
 #   "ms":         measure time in ms <= limit (absolute)
 GOALS = [
-    ("BM_CrossfadeFrame", "BM_Memcpy", 2.5, "time"),
+    ("BM_CrossfadeFrameVsMemcpy", "BM_CrossfadeFrame over BM_Memcpy", 2.5, "paired"),
+    ("BM_CrossfadeFrame", "BM_Memcpy", 2.5, "info"),
     ("BM_ComposeFull", "BM_PixmanOver", 1.0, "time"),
     ("BM_JpegLoad", "BM_TjDecompress", 1.1, "time"),
     ("BM_LabelTable", "BM_ScanNewlines", 5.0, "time"),
     ("BM_ReadNumber", None, 50, "ns"),
-    ("BM_ScriptLoop", "BM_LuaLoop", 3.0, "time"),
+    ("BM_ScriptLoopVsLua", "BM_ScriptLoop over BM_LuaLoop", 3.0, "paired"),
+    ("BM_ScriptLoop", "BM_LuaLoop", 3.0, "info"),
     ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),
     ("BM_GlyphCached", "BM_GlyphUncached", 0.05, "time"),
     ("BM_LzssDecode", "BM_ZlibInflate", 1.3, "throughput"),
@@ -32,7 +37,9 @@ GOALS = [
 def load(path):
     """Each benchmark's median repetition. make bench runs every benchmark several times,
     interleaved in random order, so that spells of load on a shared machine fall on measure and
-    baseline alike; the median is the run that the fewest such spells moved."""
+    baseline alike; the median is the run that the fewest such spells moved. A paired benchmark
+    also gets the median of its repetitions' "ratio" counters. Pairs are the surer measure: a
+    spell that falls on one run and not on the other cannot move their ratio."""
     with open(path) as f:
         data = json.load(f)
     reps = {}
@@ -44,6 +51,9 @@ def load(path):
     for name, bs in reps.items():
         bs.sort(key=to_ns)
         runs[name] = bs[(len(bs) - 1) // 2]
+        ratios = sorted(b["ratio"] for b in bs if "ratio" in b)
+        if ratios:
+            runs[name] = dict(runs[name], ratio=ratios[(len(ratios) - 1) // 2])
     return runs
 
 
@@ -56,11 +66,19 @@ def main():
     runs = load(sys.argv[1])
     failed = 0
     for measure, baseline, limit, kind in GOALS:
-        if measure not in runs or (baseline and baseline not in runs):
+        if measure not in runs or (baseline and kind != "paired" and baseline not in runs):
             print(f"skip  {measure}: not in this run")
             continue
         m = runs[measure]
-        if kind == "time":
+        if kind == "paired":
+            value = m["ratio"]
+            ok = value <= limit
+            text = f"{value:.2f}x, {baseline} timed in turn (at most {limit}x)"
+        elif kind == "info":
+            value = to_ns(m) / to_ns(runs[baseline])
+            print(f"info  {measure}: {value:.2f}x {baseline}, run apart (the goal is the pair's ratio)")
+            continue
+        elif kind == "time":
             value = to_ns(m) / to_ns(runs[baseline])
             ok = value <= limit
             text = f"{value:.2f}x {baseline} (at most {limit}x)"

@@ -13,6 +13,7 @@
 #include "graphics/compose.h"
 #include "graphics/effect_steps.h"
 #include "graphics/jpeg.h"
+#include "paired.h"
 
 namespace talemill {
 namespace {
@@ -92,6 +93,31 @@ void BM_CrossfadeFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CrossfadeFrame);
+
+// The goal's measure: one crossfade step and one frame copy in turn (see paired.h).
+void BM_CrossfadeFrameVsMemcpy(benchmark::State& state) {
+  Surface fresh, old, out;
+  for (Surface* s : {&fresh, &old, &out}) ResizeSurface(*s, kW, kH);
+  FillPattern(fresh, 1);
+  FillPattern(old, 2);
+  const Rect all{0, 0, kW - 1, kH - 1};
+  std::vector<uint8_t> a(static_cast<size_t>(kW) * kH * 3, 1), b(a.size());
+  int frame = 0;
+  bench::RunPaired(
+      state,
+      [&] {
+        CrossFadeStep(fresh, old, out, all, frame & 1, static_cast<unsigned>(frame % 255));
+        ++frame;
+        benchmark::DoNotOptimize(out.pixels.data());
+        benchmark::ClobberMemory();
+      },
+      [&] {
+        std::memcpy(b.data(), a.data(), a.size());
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+      });
+}
+BENCHMARK(BM_CrossfadeFrameVsMemcpy)->UseManualTime();
 
 void BM_ComposeFull(benchmark::State& state) {
   Scene scene;
