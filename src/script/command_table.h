@@ -16,6 +16,7 @@ using CommandHandler = void (*)(EngineState& st, const CommandDef& cmd);
 // begin at `args` (ReadPos is not set), and it returns where reading goes on, within the script
 // text. The loop then keeps its reading position in a register from one statement to the next.
 // A runner that needs ReadPos (the general readers, an error box) sets it from `args` first.
+// Runners run only while the debug window is closed (the loop and the handlers see to it).
 using PlainRunner = const char* (*)(EngineState& st, const CommandDef& cmd, const char* args);
 
 struct CommandDef {

@@ -22,7 +22,7 @@ const CommandDef kCommands[] = {
     {"next", CmdNext, false, 0, kPlain, RunNext},
     {"break", CmdBreak, false, 0, kPlain},
     {"if", CmdIf, false, 0, kPlain, RunIf},
-    {"notif", CmdIf, false, 1, kPlain, RunIf},
+    {"notif", CmdIf, false, 1, kPlain, RunNotIf},
     {"skip", CmdSkip, false, 0, kPlain},
     {"jumpf", CmdJumpForward, false, 0, kPlain},
     {"jumpb", CmdJumpBack, false, 0, kPlain},

@@ -205,19 +205,31 @@ void IfInGeneral(EngineState& st, const CommandDef& cmd) {
 
 }  // namespace
 
+namespace {
+
 // `if` and `notif` live beside their condition reader, so that the plain reader is inlined here.
-const char* RunIf(EngineState& st, const CommandDef& cmd, const char* args) {
-  if (!st.script.debug.windowOpen) [[likely]] {  // the full reader traces variables for it
-    const int32_t* const vars = st.script.numVars.data();
-    bool runs;
-    const char* end = cmd.arg ? ReadPlainCondition<ConditionMode::NotIf>(vars, args, runs)
-                              : ReadPlainCondition<ConditionMode::If>(vars, args, runs);
-    if (end) return runs ? end : PastLine(end);
+template <ConditionMode kMode>
+const char* RunCondition(EngineState& st, const CommandDef& cmd, const char* args) {
+  bool runs;
+  if (const char* end = ReadPlainCondition<kMode>(st.script.numVars.data(), args, runs)) {
+    return runs ? end : PastLine(end);
   }
   return RunGeneral(st, cmd, args, IfInGeneral);
 }
 
-void CmdIf(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunIf); }
+}  // namespace
+
+const char* RunIf(EngineState& st, const CommandDef& cmd, const char* args) {
+  return RunCondition<ConditionMode::If>(st, cmd, args);
+}
+
+const char* RunNotIf(EngineState& st, const CommandDef& cmd, const char* args) {
+  return RunCondition<ConditionMode::NotIf>(st, cmd, args);
+}
+
+void CmdIf(EngineState& st, const CommandDef& cmd) {
+  RunFromReadPos(st, cmd, cmd.arg ? RunNotIf : RunIf, IfInGeneral);
+}
 
 bool EvalCondition(EngineState& st, ConditionMode mode) {
   if (st.script.debug.windowOpen) return EvalConditionWith<false>(st, mode);

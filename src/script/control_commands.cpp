@@ -176,7 +176,9 @@ const char* RunNext(EngineState& st, const CommandDef&, const char* args) {
   return st.ScriptText.c_str() + f.offset;
 }
 
-void CmdNext(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunNext); }
+void CmdNext(EngineState& st, const CommandDef& cmd) {
+  st.ReadPos = static_cast<int>(RunNext(st, cmd, st.ScriptText.c_str() + st.ReadPos) - st.ScriptText.c_str());
+}
 
 void CmdBreak(EngineState& st, const CommandDef&) {
   LoopFrame(st, "break文とfor文が正しく対応していません。");

@@ -33,7 +33,6 @@ int NumVarArgument(EngineState& st, const CommandDef& cmd) {
 // from `args`: where they end, or nullptr for any other form.
 [[gnu::always_inline]] inline const char* ReadPlainArguments(EngineState& st, const char* args, uint32_t& number,
                                                              uint32_t& value) {
-  if (st.script.debug.windowOpen) return nullptr;  // the general readers trace variables for it
   const char* q = quick::ReadPlainTarget(args, number);
   return q ? quick::ReadPlainNumber(st.script.numVars.data(), q, value) : nullptr;
 }
@@ -52,7 +51,7 @@ const char* RunMov(EngineState& st, const CommandDef& cmd, const char* args) {
   return RunGeneral(st, cmd, args, MovInGeneral);
 }
 
-void CmdMov(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunMov); }
+void CmdMov(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunMov, MovInGeneral); }
 
 namespace {
 
@@ -151,7 +150,7 @@ const char* RunAdd(EngineState& st, const CommandDef& cmd, const char* args) {
   return RunGeneral(st, cmd, args, AddInGeneral);
 }
 
-void CmdAdd(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunAdd); }
+void CmdAdd(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, RunAdd, AddInGeneral); }
 
 void CmdArithmetic(EngineState& st, const CommandDef& cmd) {
   int n = NumVarArgument(st, cmd);

@@ -71,10 +71,12 @@ bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSi
     const ScannedName name = ScanNameAt(st, text, q, c);
     q += name.length;
     while (ClassOf(*q) & kCharBlank) ++q;
-    const CommandDef* def = FindCommandOf(st, name);
-    if (def && def->run) [[likely]] {
-      q = def->run(st, *def, q);  // a runner is plain and never define-only
+    const int index = FindCommandIndex(st, name);
+    if (index != NameTable::kMissing && s.commands[static_cast<size_t>(index)].run) [[likely]] {
+      const CommandDef& runner = s.commands[static_cast<size_t>(index)];
+      q = runner.run(st, runner, q);  // a runner is plain and never define-only
     } else {
+      const CommandDef* def = index == NameTable::kMissing ? nullptr : &s.commands[static_cast<size_t>(index)];
       if (def && def->defineOnly && !s.defineMode) def = nullptr;
       st.ReadPos = static_cast<int>(q - text);
       if (!def) {

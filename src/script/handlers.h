@@ -15,6 +15,7 @@ const char* RunNext(EngineState& st, const CommandDef& cmd, const char* args);
 void CmdBreak(EngineState& st, const CommandDef& cmd);
 void CmdIf(EngineState& st, const CommandDef& cmd);  // arg 1: notif
 const char* RunIf(EngineState& st, const CommandDef& cmd, const char* args);
+const char* RunNotIf(EngineState& st, const CommandDef& cmd, const char* args);
 void CmdSkip(EngineState& st, const CommandDef& cmd);
 void CmdJumpForward(EngineState& st, const CommandDef& cmd);
 void CmdJumpBack(EngineState& st, const CommandDef& cmd);

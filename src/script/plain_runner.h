@@ -7,7 +7,13 @@
 namespace talemill {
 
 // The handler of a command whose runner is `run`: from ReadPos, leaving ReadPos where it returns.
-inline void RunFromReadPos(EngineState& st, const CommandDef& cmd, PlainRunner run) {
+// Runners read plain forms without the trace that the debug window shows, so while it is open
+// the handler runs `general` instead.
+inline void RunFromReadPos(EngineState& st, const CommandDef& cmd, PlainRunner run, CommandHandler general) {
+  if (st.script.debug.windowOpen) {
+    general(st, cmd);
+    return;
+  }
   const char* const args = st.ScriptText.c_str() + st.ReadPos;
   const char* const next = run(st, cmd, args);
   st.ReadPos = static_cast<int>(next - st.ScriptText.c_str());

@@ -70,14 +70,19 @@ inline std::string_view ScanToken(EngineState& st) {
   return std::string_view(s.token, static_cast<size_t>(s.tokenLength));
 }
 
-// The built-in command of the name just read by ScanName, define-only or not, or nullptr.
-inline const CommandDef* FindCommandOf(const EngineState& st, const ScannedName& name) {
+// The index in the command list of the built-in command of the name just read by ScanName,
+// define-only or not, or NameTable::kMissing.
+inline int FindCommandIndex(const EngineState& st, const ScannedName& name) {
   const ScriptState& s = st.script;
   // Command names are ASCII: a short one is found by its first word alone.
-  const int i = name.length < 8 ? s.commandIndex.FindShort(name.head, name.hash)
-                                : s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length),
-                                                            name.hash);
-  return i == NameTable::kMissing ? nullptr : &s.commands[static_cast<size_t>(i)];
+  return name.length < 8 ? s.commandIndex.FindShort(name.head, name.hash)
+                         : s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length), name.hash);
+}
+
+// The built-in command of the name just read by ScanName, define-only or not, or nullptr.
+inline const CommandDef* FindCommandOf(const EngineState& st, const ScannedName& name) {
+  const int i = FindCommandIndex(st, name);
+  return i == NameTable::kMissing ? nullptr : &st.script.commands[static_cast<size_t>(i)];
 }
 
 // The built-in command of the name just scanned when it may run here (define-only names only in
