@@ -91,9 +91,10 @@ template <char kOp>
 
 // The commonest value in a condition, a simple operand or two joined by one operator, read
 // without calls: where it ends with its space, or nullptr for anything else.
+template <bool kVariableFirst>
 [[gnu::always_inline]] inline const char* ReadPlainValue(const int32_t* vars, const char* q, uint32_t& value) {
   uint32_t left;
-  if (!(q = ReadSimpleOperand(vars, q, left))) return nullptr;
+  if (!(q = ReadSimpleOperand<kVariableFirst>(vars, q, left))) return nullptr;
   q = SkipOneSpace(q);
   switch (RoleOf(*q)) {
     case kPlus: return FinishPlainValue<'+'>(vars, q + 1, left, value);
@@ -160,8 +161,8 @@ template <ConditionMode kMode>
   for (;;) {
     uint32_t left, right;
     unsigned accepts;
-    if (!(q = ReadPlainValue(vars, SkipQuickBlanks(q), left)) || !(q = ReadQuickComparison(q, accepts)) ||
-        !(q = ReadPlainValue(vars, SkipOneSpace(q), right))) {
+    if (!(q = ReadPlainValue<true>(vars, SkipQuickBlanks(q), left)) || !(q = ReadQuickComparison(q, accepts)) ||
+        !(q = ReadPlainValue<false>(vars, SkipOneSpace(q), right))) {
       return nullptr;
     }
     const bool holds = Accepts(accepts, left, right);
