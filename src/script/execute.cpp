@@ -68,10 +68,10 @@ bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSi
   const char* const text = st.ScriptText.c_str();  // a plain command loads no script
   const char* q = text + pos;
   for (;;) {
-    const ScannedName name = ScanNameAt(st, text, q, c);
+    int index;
+    const ScannedName name = ScanCommandName(st, text, q, c, index);
     q += name.length;
     while (ClassOf(*q) & kCharBlank) ++q;
-    const int index = FindCommandIndex(st, name);
     if (index != NameTable::kMissing && s.commands[static_cast<size_t>(index)].run) [[likely]] {
       const CommandDef& runner = s.commands[static_cast<size_t>(index)];
       q = runner.run(st, runner, q);  // a runner is plain and never define-only

@@ -24,13 +24,12 @@ struct ScannedName {
 // ScanName's way for names of eight bytes or more.
 ScannedName ScanLongName(EngineState& st, const char* p, int pos);
 
-// The name at `at` in the text `p`, whose first byte `first` starts a name, into the token
-// buffer in lower case, with its length and hash. A name shorter than eight bytes is gathered
-// into one word in a register, stored and hashed at once; the NUL after the text ends any name.
-inline ScannedName ScanNameAt(EngineState& st, const char* p, const char* at, char first) {
-  ScriptState& s = st.script;
+// The name at `at`, whose first byte `first` starts a name, gathered into one word in lower
+// case: its length when it is shorter than eight bytes, else 8 (the NUL after the text ends any
+// name).
+inline int GatherShortName(const char* at, char first, uint64_t& word) {
   const uint8_t* q = reinterpret_cast<const uint8_t*>(at);
-  uint64_t word = kCharTables.nameLower[static_cast<uint8_t>(first)];
+  word = kCharTables.nameLower[static_cast<uint8_t>(first)];
   int len = 1;
   // Unrolled, so that each byte's shift is a constant.
 #pragma GCC unroll 7
@@ -39,14 +38,41 @@ inline ScannedName ScanNameAt(EngineState& st, const char* p, const char* at, ch
     if (c == 0) break;
     word |= c << (8 * len);
   }
-  if (len < 8) {
-    const uint32_t hash = HashResult(HashWordStep(0, word));
-    std::memcpy(s.token, &word, sizeof word);
-    s.tokenLength = len;
-    s.tokenHash = hash;
-    return {word, hash, len};
+  return len;
+}
+
+// A short name gathered by GatherShortName, hashed and stored in the token buffer at once.
+inline ScannedName StoreShortName(EngineState& st, uint64_t word, int len) {
+  ScriptState& s = st.script;
+  const uint32_t hash = HashResult(HashWordStep(0, word));
+  std::memcpy(s.token, &word, sizeof word);
+  s.tokenLength = len;
+  s.tokenHash = hash;
+  return {word, hash, len};
+}
+
+// The name at `at` in the text `p`, whose first byte `first` starts a name, into the token
+// buffer in lower case, with its length and hash.
+inline ScannedName ScanNameAt(EngineState& st, const char* p, const char* at, char first) {
+  uint64_t word;
+  const int len = GatherShortName(at, first, word);
+  return len < 8 ? StoreShortName(st, word, len) : ScanLongName(st, p, static_cast<int>(at - p));
+}
+
+// ScanNameAt for a command name, with `index` set as FindCommandIndex would: each way of
+// scanning has its own look-up, so that the length is not tested again.
+inline ScannedName ScanCommandName(EngineState& st, const char* p, const char* at, char first, int& index) {
+  const ScriptState& s = st.script;
+  uint64_t word;
+  const int len = GatherShortName(at, first, word);
+  if (len < 8) [[likely]] {
+    const ScannedName name = StoreShortName(st, word, len);
+    index = s.commandIndex.FindShort(name.head, name.hash);  // command names are ASCII
+    return name;
   }
-  return ScanLongName(st, p, static_cast<int>(at - p));
+  const ScannedName name = ScanLongName(st, p, static_cast<int>(at - p));
+  index = s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length), name.hash);
+  return name;
 }
 
 inline ScannedName ScanName(EngineState& st, const char* p, int pos, char first) {
