@@ -156,12 +156,14 @@ template <bool kQuick>
 // calls. The condition's end (with its blanks) and whether the line runs, or nullptr: anything
 // else reads the condition again from its start, term by term, with the general shortcut and the
 // full reader (reading has no effects).
+// A command's arguments begin after its blanks; a condition that begins with a blank anyway is
+// the general reader's.
 template <ConditionMode kMode>
 [[gnu::always_inline]] inline const char* ReadPlainCondition(const int32_t* vars, const char* q, bool& runs) {
   for (;;) {
     uint32_t left, right;
     unsigned accepts;
-    if (!(q = ReadPlainValue<true>(vars, SkipQuickBlanks(q), left)) || !(q = ReadQuickComparison(q, accepts)) ||
+    if (!(q = ReadPlainValue<true>(vars, q, left)) || !(q = ReadQuickComparison(q, accepts)) ||
         !(q = ReadPlainValue<false>(vars, SkipOneSpace(q), right))) {
       return nullptr;
     }
@@ -174,7 +176,7 @@ template <ConditionMode kMode>
       runs = true;
       return q;
     }
-    q += q[1] == '&' ? 2 : 1;
+    q = SkipQuickBlanks(q + (q[1] == '&' ? 2 : 1));
   }
 }
 
