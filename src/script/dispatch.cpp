@@ -39,7 +39,9 @@ void RegisterCommands(EngineState& st, CommandSpan table) {
   ScriptState& s = st.script;
   for (const CommandDef& def : table) {
     // The execution loop runs a runner without the checks for these.
-    if (def.run && (!def.plain || def.defineOnly)) FatalErrorF(st, "起動エラー", "命令%sの登録が正しくありません。", def.name);
+    if (def.run && (!def.plain || def.defineOnly)) {
+      FatalErrorF(st, "起動エラー", "命令%sの登録が正しくありません。", def.name);
+    }
     if (!s.commandIndex.Insert(def.name, static_cast<int>(s.commands.size()))) {
       FatalErrorF(st, "起動エラー", "命令%sが二重に登録されています。", def.name);
     }

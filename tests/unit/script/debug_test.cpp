@@ -30,6 +30,10 @@ TEST(DebugTrace, AccessFormats) {
       {"mov %1,?1[0]", "0.txt line:5 命令:mov\r\n> mov %1,?1[0]\r\n配列変数?1へアクセス：値4"},
       {"mov %1,val", "0.txt line:5 命令:mov\r\n> mov %1,val\r\nエイリアスvalへアクセス：値3"},
       {"mov $1,$2", "0.txt line:5 命令:mov\r\n> mov $1,$2\r\n文字列変数$2へアクセス：値\"abc\""},
+      // Commands with a shortcut for plain arguments still trace while the window is open.
+      {"add %1,%0", "0.txt line:5 命令:add\r\n> add %1,%0\r\n数字変数%0へアクセス：値7"},
+      {"if %0 == 7", "0.txt line:5 命令:if\r\n> if %0 == 7\r\n数字変数%0へアクセス：値7"},
+      {"notif %0 mod 4 == 1", "0.txt line:5 命令:notif\r\n> notif %0 mod 4 == 1\r\n数字変数%0へアクセス：値7"},
   };
   for (const Case& c : cases) {
     auto st = MakeScriptEngine("*define\ncreatedebugwindow : dim ?1[0] : numalias val,3\ngame\n*start\n" + c.game +

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/exit.h"
+#include "script/command_table.h"
 #include "script/execute.h"
 #include "script/labels.h"
 #include "script/variables.h"
@@ -68,6 +69,25 @@ TEST(ExecuteScript, Errors) {
     EXPECT_EQ(r.message, c.message) << c.script;
     EXPECT_EQ(st->ScriptText.substr(static_cast<size_t>(st->errorPos)), c.errorAt) << c.script;
   }
+}
+
+// The execution loop runs a command with a runner before it checks define-only names or plain
+// commands, so a table may not give a runner to any other kind of command.
+TEST(ExecuteScript, RunnersOnlyForPlainCommands) {
+  const PlainRunner run = [](EngineState&, const CommandDef&, const char* args) { return args; };
+  const CommandHandler handler = [](EngineState&, const CommandDef&) {};
+  const CommandDef notPlain[] = {{"zrun", handler, false, 0, false, run}};
+  const CommandDef defineOnly[] = {{"zrun", handler, true, 0, true, run}};
+  const CommandDef fine[] = {{"zrun", handler, false, 0, true, run}};
+  for (CommandSpan table : {CommandSpan(notPlain), CommandSpan(defineOnly)}) {
+    auto st = MakeScriptEngine("");
+    ExpectFatal(*st, [&] { RegisterCommands(*st, table); }, "起動エラー", "命令zrunの登録が正しくありません。");
+  }
+  auto st = MakeScriptEngine("*define\nzrun : zrun\nmov %1,2\ngame\n");
+  RegisterCommands(*st, fine);
+  RunResult r = RunCatchingExit(*st, [&] { ExecuteScript(*st, ExecMode::Define); });
+  EXPECT_FALSE(r.exited) << r.message;
+  EXPECT_EQ(st->script.numVars[1], 2);
 }
 
 TEST(ExecuteScript, EndRunsTheLayerPluginFinalisation) {
