@@ -27,10 +27,21 @@ void CountTurn(EngineState& st) {
   if (++static_cast<FuzzEngine&>(st).turns > 20000) EndRun(st, kExitTimeLimit);
 }
 
+// The same bound from the message pump, which the loop calls every few thousand statements:
+// with no per-statement hook, plain commands run back to back in the loop's fast path.
+int CountPump(EngineState& st, PumpVariant) {
+  if (++static_cast<FuzzEngine&>(st).turns > 5) EndRun(st, kExitTimeLimit);
+  return 0;
+}
+
 template <typename Body>
-void Run(const std::string& script, Body body) {
+void Run(const std::string& script, Body body, bool hookEveryStatement = true) {
   auto st = std::make_unique<FuzzEngine>();
-  st->hooks.checkTraps = CountTurn;
+  if (hookEveryStatement) {
+    st->hooks.checkTraps = CountTurn;
+  } else {
+    st->hooks.pump = CountPump;
+  }
   st->ScriptText = script;
   st->ScriptLength = static_cast<int>(script.size());
   PrepareScriptStart(*st);
@@ -48,11 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Run(text, [](EngineState& st) { ReadNumber(st); });
   Run(text, [](EngineState& st) { ReadString(st); });
   Run(text, [](EngineState& st) { EvalCondition(st, ConditionMode::If); });
-  Run("*define\n" + text + "\n", [](EngineState& st) {
-    BuildLabelTable(st);
-    ExecuteScript(st, ExecMode::Define);
-    GotoLabel(st, "start");
-    ExecuteScript(st, ExecMode::Game);
-  });
+  for (bool hookEveryStatement : {true, false}) {
+    Run(
+        "*define\n" + text + "\n",
+        [](EngineState& st) {
+          BuildLabelTable(st);
+          ExecuteScript(st, ExecMode::Define);
+          GotoLabel(st, "start");
+          ExecuteScript(st, ExecMode::Game);
+        },
+        hookEveryStatement);
+  }
   return 0;
 }

@@ -37,15 +37,18 @@ inline constexpr auto kByteRoles = [] {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_') t.role[c] = kName;
     if (c >= '0' && c <= '9') t.role[c] = kDigit;
   }
-  t.role[' '] = t.role['\t'] = kBlank;
-  t.role['%'] = kPercent;
-  t.role['+'] = kPlus;
-  t.role['-'] = kMinus;
-  t.role['*'] = kTimes;
-  t.role['/'] = kDivide;
-  t.role['('] = kOpen;
-  t.role[')'] = kClose;
-  t.role['m'] = t.role['M'] = kLetterM;
+  auto set = [&t](unsigned char c, ByteRole role) { t.role[c] = role; };
+  set(' ', kBlank);
+  set('\t', kBlank);
+  set('%', kPercent);
+  set('+', kPlus);
+  set('-', kMinus);
+  set('*', kTimes);
+  set('/', kDivide);
+  set('(', kOpen);
+  set(')', kClose);
+  set('m', kLetterM);
+  set('M', kLetterM);
   return t;
 }();
 

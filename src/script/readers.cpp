@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kMaxReadDepth = 200;  // operands nested in operands; deeper is refused
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Guards the recursion of operands inside operands (%%%%…, ?1[?1[…]]).

@@ -30,9 +30,9 @@ void BindOggPlayer(EngineState& st) {
   }
   OggPlayerPlugin& ogg = st.plugin.oggPlayer;
   ogg = OggPlayerPlugin{};
-  const bool complete = Bind(library, "Initialize", ogg.initialize) & Bind(library, "Finalize", ogg.finalize) &
-                        Bind(library, "Open", ogg.open) & Bind(library, "Close", ogg.close) &
-                        Bind(library, "Play", ogg.play) & Bind(library, "IsPlaying", ogg.isPlaying) &
+  const bool complete = Bind(library, "Initialize", ogg.initialize) && Bind(library, "Finalize", ogg.finalize) &&
+                        Bind(library, "Open", ogg.open) && Bind(library, "Close", ogg.close) &&
+                        Bind(library, "Play", ogg.play) && Bind(library, "IsPlaying", ogg.isPlaying) &&
                         Bind(library, "Volume", ogg.volume);
   if (!complete) {
     std::fprintf(stderr, "talemill: warning: tmogg.dll lacks an entry point; not used\n");
