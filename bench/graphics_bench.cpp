@@ -68,54 +68,50 @@ struct Scene {
   }
 };
 
-void BM_Memcpy(benchmark::State& state) {
-  std::vector<uint8_t> a(static_cast<size_t>(kW) * kH * 3, 1), b(a.size());
-  for (auto _ : state) {
-    std::memcpy(b.data(), a.data(), a.size());
-    benchmark::DoNotOptimize(b.data());
+// One frame's copy, the crossfade's baseline.
+struct FrameCopy {
+  std::vector<uint8_t> from = std::vector<uint8_t>(static_cast<size_t>(kW) * kH * 3, 1), to = from;
+  void Step() {
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
   }
-}
-BENCHMARK(BM_Memcpy);
+};
 
-void BM_CrossfadeFrame(benchmark::State& state) {
+// One crossfade step of a whole frame, its level moving on each time.
+struct CrossfadeWork {
   Surface fresh, old, out;
-  for (Surface* s : {&fresh, &old, &out}) ResizeSurface(*s, kW, kH);
-  FillPattern(fresh, 1);
-  FillPattern(old, 2);
-  const Rect all{0, 0, kW - 1, kH - 1};
   int frame = 0;
-  for (auto _ : state) {
-    CrossFadeStep(fresh, old, out, all, frame & 1, static_cast<unsigned>(frame % 255));
+  CrossfadeWork() {
+    for (Surface* s : {&fresh, &old, &out}) ResizeSurface(*s, kW, kH);
+    FillPattern(fresh, 1);
+    FillPattern(old, 2);
+  }
+  void Step() {
+    CrossFadeStep(fresh, old, out, Rect{0, 0, kW - 1, kH - 1}, frame & 1, static_cast<unsigned>(frame % 255));
     ++frame;
     benchmark::DoNotOptimize(out.pixels.data());
     benchmark::ClobberMemory();
   }
+};
+
+void BM_Memcpy(benchmark::State& state) {
+  FrameCopy copy;
+  for (auto _ : state) copy.Step();
+}
+BENCHMARK(BM_Memcpy);
+
+void BM_CrossfadeFrame(benchmark::State& state) {
+  CrossfadeWork fade;
+  for (auto _ : state) fade.Step();
 }
 BENCHMARK(BM_CrossfadeFrame);
 
 // The goal's measure: one crossfade step and one frame copy in turn (see paired.h).
 void BM_CrossfadeFrameVsMemcpy(benchmark::State& state) {
-  Surface fresh, old, out;
-  for (Surface* s : {&fresh, &old, &out}) ResizeSurface(*s, kW, kH);
-  FillPattern(fresh, 1);
-  FillPattern(old, 2);
-  const Rect all{0, 0, kW - 1, kH - 1};
-  std::vector<uint8_t> a(static_cast<size_t>(kW) * kH * 3, 1), b(a.size());
-  int frame = 0;
-  bench::RunPaired(
-      state,
-      [&] {
-        CrossFadeStep(fresh, old, out, all, frame & 1, static_cast<unsigned>(frame % 255));
-        ++frame;
-        benchmark::DoNotOptimize(out.pixels.data());
-        benchmark::ClobberMemory();
-      },
-      [&] {
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::DoNotOptimize(b.data());
-        benchmark::ClobberMemory();
-      });
+  CrossfadeWork fade;
+  FrameCopy copy;
+  bench::RunPaired(state, [&] { fade.Step(); }, [&] { copy.Step(); });
 }
 BENCHMARK(BM_CrossfadeFrameVsMemcpy)->UseManualTime();
 
