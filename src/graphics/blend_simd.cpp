@@ -3,7 +3,8 @@
 // - The cross-fade: every other byte of a run becomes mul(n, a) + mul(o, 255 - a). Pairs of
 //   bytes are taken as 16-bit lanes, so the chosen byte is the low or high half of a lane.
 // - Alpha sprites: blocks of 8 pixels that are wholly opaque are copied, wholly clear ones
-//   skipped, and the rest blended with the mask's blue byte spread over the three channels.
+//   skipped, and the rest blended with the mask's blue byte spread over the three channels;
+//   with AVX2, blocks of 32 are tested first, since masks are mostly long runs.
 #include <cstdint>
 #include <cstring>
 
@@ -87,38 +88,68 @@ __attribute__((target("ssse3"))) inline __m128i BlendMasked(__m128i s, __m128i d
 
 constexpr int kPrefetchAhead = 512;
 
-__attribute__((target("ssse3"))) int AlphaBlocksSsse3(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n) {
+// One block of 8 pixels (24 bytes) at `d`, `s` and `m`.
+__attribute__((target("ssse3"))) inline void AlphaBlock8(uint8_t* d, const uint8_t* s, const uint8_t* m) {
   // Spreads the blue byte of each mask pixel over its three bytes: bytes 0-15 of a block
   // from mask bytes 0-15, bytes 16-23 from mask bytes 8-23.
   const __m128i spreadLow = _mm_setr_epi8(0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15);
   const __m128i spreadHigh = _mm_setr_epi8(7, 7, 10, 10, 10, 13, 13, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  uint64_t a, b, c;
+  std::memcpy(&a, m, 8);
+  std::memcpy(&b, m + 8, 8);
+  std::memcpy(&c, m + 16, 8);
+  if ((a & b & c) == ~0ull) return;  // all clear
+  if ((a | b | c) == 0) {
+    std::memcpy(d, s, 24);
+    return;
+  }
+  const __m128i w0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)), spreadLow);
+  const __m128i w1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 8)), spreadHigh);
+  const __m128i out0 = BlendMasked(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(d)), w0);
+  const __m128i out1 = BlendMasked(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 16)),
+                                   _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + 16)), w1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out0);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), out1);
+}
+
+__attribute__((target("ssse3"))) int AlphaBlocksSsse3(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const uint8_t* m = mask + i * 3;
     // The row is read forwards; asking early for the lines ahead hides their latency.
     _mm_prefetch(reinterpret_cast<const char*>(m + kPrefetchAhead), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(s + i * 3 + kPrefetchAhead), _MM_HINT_T0);
-    uint64_t a, b, c;
-    std::memcpy(&a, m, 8);
-    std::memcpy(&b, m + 8, 8);
-    std::memcpy(&c, m + 16, 8);
-    if ((a & b & c) == ~0ull) continue;  // all clear
-    uint8_t* dp = d + i * 3;
-    const uint8_t* sp = s + i * 3;
-    if ((a | b | c) == 0) {
-      std::memcpy(dp, sp, 24);
-      continue;
-    }
-    const __m128i w0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)), spreadLow);
-    const __m128i w1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 8)), spreadHigh);
-    const __m128i out0 = BlendMasked(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp)),
-                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp)), w0);
-    const __m128i out1 = BlendMasked(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(sp + 16)),
-                                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(dp + 16)), w1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dp), out0);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(dp + 16), out1);
+    AlphaBlock8(d + i * 3, s + i * 3, m);
   }
   return i;
+}
+
+// Blocks of 32 pixels (96 bytes) that are wholly clear or wholly opaque, the most of a mask, are
+// passed over or copied in one step; any other is drawn as four blocks of 8.
+__attribute__((target("avx2"))) int AlphaBlocksAvx2(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n) {
+  const __m256i ones = _mm256_set1_epi8(-1);
+  int i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const uint8_t* m = mask + i * 3;
+    _mm_prefetch(reinterpret_cast<const char*>(m + kPrefetchAhead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(m + kPrefetchAhead + 64), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(s + i * 3 + kPrefetchAhead), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(s + i * 3 + kPrefetchAhead + 64), _MM_HINT_T0);
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 32));
+    const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + 64));
+    if (_mm256_testc_si256(_mm256_and_si256(_mm256_and_si256(a, b), c), ones)) continue;  // all clear
+    uint8_t* dp = d + i * 3;
+    const uint8_t* sp = s + i * 3;
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), c);
+    if (_mm256_testz_si256(any, any)) {
+      std::memcpy(dp, sp, 96);
+      continue;
+    }
+    for (int k = 0; k < 4; ++k) AlphaBlock8(dp + k * 24, sp + k * 24, m + k * 24);
+  }
+  return i + AlphaBlocksSsse3(d + i * 3, s + i * 3, mask + i * 3, n - i);
 }
 #endif
 
@@ -126,6 +157,7 @@ __attribute__((target("ssse3"))) int AlphaBlocksSsse3(uint8_t* d, const uint8_t*
 
 int AlphaBlocks(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n) {
 #if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) return AlphaBlocksAvx2(d, s, mask, n);
   if (__builtin_cpu_supports("ssse3")) return AlphaBlocksSsse3(d, s, mask, n);
 #endif
   (void)d, (void)s, (void)mask, (void)n;

@@ -172,15 +172,18 @@ TEST(Blend, FiltersInvertAndTint) {
 namespace talemill::test {
 namespace {
 
-// The vector paths against the table, on pseudo-random pixels and masks with runs of 0 and 255.
+// The vector paths against the table, on pseudo-random pixels and masks with runs of 0 and 255:
+// short runs (every block mixed) and runs longer than the widest block (wholly clear and wholly
+// opaque blocks of every width).
 TEST(Blend, VectorPathsGiveTheTablesBytes) {
   uint32_t seed = 12345;
   auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<uint8_t>(seed >> 16); };
   const int n = 203;
   std::vector<uint8_t> src(n * 3), mask(n * 3), dst(n * 3);
-  for (int round = 0; round < 20; ++round) {
+  for (int round = 0; round < 40; ++round) {
+    const int run = round < 20 ? 9 : 37 + round;
     for (int i = 0; i < n; ++i) {
-      const int kind = (i / 9 + round) % 4;
+      const int kind = (i / run + round) % 4;
       const uint8_t m = kind == 0 ? 0 : kind == 1 ? 255 : next();
       mask[i * 3] = mask[i * 3 + 1] = mask[i * 3 + 2] = m;
       if (kind == 3) mask[i * 3 + 1] = next();  // only the blue byte counts
