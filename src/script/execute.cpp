@@ -87,7 +87,7 @@ bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSi
       if (!def->plain) return false;
       q = text + st.ReadPos;
     }
-    c = *q;
+    c = *q;  // plain commands leave the position within the text, at its NUL at most
     if (++statementsSincePump == kStatementsPerPump) break;  // the loop pumps
     while (ClassOf(c) & kCharSeparator) c = *++q;
     if (!IsCommandStart(c)) break;
