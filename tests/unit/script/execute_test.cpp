@@ -90,6 +90,35 @@ TEST(ExecuteScript, RunnersOnlyForPlainCommands) {
   EXPECT_EQ(st->script.numVars[1], 2);
 }
 
+// With no per-statement hook, plain statements run back to back in the loop's fast path, through
+// the commands' runners; a hook sends every statement through its handler. Both ways give the
+// same variables, the same error and the same error position.
+TEST(ExecuteScript, FastPathAgreesWithHandlers) {
+  const std::string scripts[] = {
+      "for %0=1 to 30\nif %0 mod 3 == 0 add %1,%0\nnotif %0 mod 5 == 0 add %2,1 : add %3,%0*2\nnext\n",
+      "mov %1,7 : mov %2,%1 : add %2,  %1 : if %2==14 && %1 < 8 mov %3,1\nif %1 >= 7 & %2 <> 3 mov %4,%1/2\n",
+      "mov %1,-5\nif %1 < 0 mov %2,1\nif %1 * -1 == 5 mov %3,1\nif (%1) == -5 mov %4,1\nif %1\t== -5 mov %5,1\n",
+      "mov %1,3\nif %1 mod 2 == 1 if %1 / 3 == 1 mov %2,9\nfor %5=10 to 1 step -3\nadd %6,%5\nnext\n",
+      "numalias n,4\nmov %n,12\nadd %n,n\nmov $1,\"a\"\nadd $1,\"b\"\nif $1 == \"ab\" mov %7,1\n",
+      "intlimit 0,0,5\nfor %0=1 to 100\nadd %1,1\nif %1>20 break\nnext\n",
+      "mov %1,2147483647\nadd %1,1\nfor %2=2147483646 to 2147483647\nadd %3,1\nnext\n",
+      "mov %1,1\nif %1 == 1/0 mov %2,1\n",
+      "mov %1,1\nnext\n",
+      "mov %4096,1\n",
+      "add %1\n",
+      "mov %1,1\nif %1 == 1",
+  };
+  auto runOne = [](const std::string& body, bool hooked) {
+    auto st = MakeScriptEngine("*define\n" + body + "\ngame\n");
+    if (hooked) st->hooks.checkTraps = [](EngineState&) {};
+    RunResult r = RunCatchingExit(*st, [&] { ExecuteScript(*st, ExecMode::Define); });
+    std::string state = r.title + "|" + r.message + "|" + std::to_string(st->errorPos);
+    for (int n = 0; n < 8; ++n) state += "|" + std::to_string(st->script.numVars[static_cast<size_t>(n)]);
+    return state + "|" + st->script.strVars[1];
+  };
+  for (const std::string& body : scripts) EXPECT_EQ(runOne(body, false), runOne(body, true)) << body;
+}
+
 TEST(ExecuteScript, EndRunsTheLayerPluginFinalisation) {
   auto st = MakeScriptEngine("*define\ngame\n*start\nend\n");
   st->hooks.finalizeLayerPlugins = [](EngineState& e) { e.script.numVars[0] = 1; };
