@@ -16,6 +16,7 @@
 #include "core/engine_state.h"
 #include "core/surface.h"
 #include "encoders.h"
+#include "paired.h"
 #include "platform/files.h"
 
 namespace talemill {
@@ -122,42 +123,65 @@ std::vector<std::string> QueryOrder(std::vector<std::string> names) {
   return names;
 }
 
-void BM_ArchiveLookup(benchmark::State& state) {
-  const std::vector<std::string> names = EntryNames();
-  std::vector<pack::PackedEntry> entries;
-  for (const std::string& n : names) entries.push_back(pack::PackedEntry{n, 0, "", 0});
-  const std::string folder = platform::MakeTempFolder();
-  platform::WriteFileAtomic(folder + "/arc.tma", pack::WriteTma(entries));
-  auto st = std::make_unique<EngineState>();
-  st->shell.gameDir = folder;
-  st->archive.archivesOn = true;
-  OpenArchiveSet(*st);
-  platform::RemoveTree(folder);
-  const std::vector<std::string> queries = QueryOrder(names);
+// One look-up in the index of an archive of kIndexEntries entries, the names taken in turn.
+struct ArchiveLookupWork {
+  std::unique_ptr<EngineState> st = std::make_unique<EngineState>();
+  std::vector<std::string> queries = QueryOrder(EntryNames());
   size_t i = 0;
-  for (auto _ : state) {
+  ArchiveLookupWork() {
+    std::vector<pack::PackedEntry> entries;
+    for (const std::string& n : EntryNames()) entries.push_back(pack::PackedEntry{n, 0, "", 0});
+    const std::string folder = platform::MakeTempFolder();
+    platform::WriteFileAtomic(folder + "/arc.tma", pack::WriteTma(entries));
+    st->shell.gameDir = folder;
+    st->archive.archivesOn = true;
+    OpenArchiveSet(*st);
+    platform::RemoveTree(folder);
+  }
+  void Step() {
     ArchiveHit hit;
     benchmark::DoNotOptimize(LookupArchive(*st, queries[i], hit));
     benchmark::DoNotOptimize(hit.entry.position);
     if (++i == queries.size()) i = 0;
   }
-}
-BENCHMARK(BM_ArchiveLookup)->Repetitions(kRepetitions);
+};
 
-void BM_UnorderedMapLookup(benchmark::State& state) {
-  const std::vector<std::string> names = EntryNames();
+// The same look-ups in an unordered_map, the index's baseline.
+struct MapLookupWork {
   std::unordered_map<std::string, ArchiveEntryInfo> map;
-  for (const std::string& n : names) map.try_emplace(n);
-  const std::vector<std::string> queries = QueryOrder(names);
+  std::vector<std::string> queries = QueryOrder(EntryNames());
   size_t i = 0;
-  for (auto _ : state) {
+  MapLookupWork() {
+    for (const std::string& n : EntryNames()) map.try_emplace(n);
+  }
+  void Step() {
     auto it = map.find(queries[i]);
     benchmark::DoNotOptimize(it);
     benchmark::DoNotOptimize(it->second.position);
     if (++i == queries.size()) i = 0;
   }
+};
+
+void BM_ArchiveLookup(benchmark::State& state) {
+  ArchiveLookupWork lookup;
+  for (auto _ : state) lookup.Step();
+}
+BENCHMARK(BM_ArchiveLookup)->Repetitions(kRepetitions);
+
+void BM_UnorderedMapLookup(benchmark::State& state) {
+  MapLookupWork lookup;
+  for (auto _ : state) lookup.Step();
 }
 BENCHMARK(BM_UnorderedMapLookup)->Repetitions(kRepetitions);
+
+// The goal's measure: the two look-ups in turn, 256 of each a turn so that the clock reads weigh
+// nothing beside them (see paired.h).
+void BM_ArchiveLookupVsUnorderedMap(benchmark::State& state) {
+  ArchiveLookupWork lookup;
+  MapLookupWork map;
+  bench::RunPaired(state, [&] { lookup.Step(); }, [&] { map.Step(); }, 256);
+}
+BENCHMARK(BM_ArchiveLookupVsUnorderedMap)->UseManualTime();
 
 }  // namespace
 }  // namespace talemill

@@ -111,17 +111,23 @@ BENCHMARK(BM_CrossfadeFrame);
 void BM_CrossfadeFrameVsMemcpy(benchmark::State& state) {
   CrossfadeWork fade;
   FrameCopy copy;
-  bench::RunPaired(state, [&] { fade.Step(); }, [&] { copy.Step(); });
+  bench::RunPaired(state, [&] { fade.Step(); }, [&] { copy.Step(); }, 8);
 }
 BENCHMARK(BM_CrossfadeFrameVsMemcpy)->UseManualTime();
 
-void BM_ComposeFull(benchmark::State& state) {
+// One full-screen composition of the scene by the engine.
+struct ComposeWork {
   Scene scene;
-  for (auto _ : state) {
+  void Step() {
     Compose(*scene.st, nullptr);
     benchmark::DoNotOptimize(scene.st->graphics.composition.surface.pixels.data());
     benchmark::ClobberMemory();
   }
+};
+
+void BM_ComposeFull(benchmark::State& state) {
+  ComposeWork compose;
+  for (auto _ : state) compose.Step();
 }
 BENCHMARK(BM_ComposeFull);
 
@@ -140,33 +146,46 @@ pixman_image_t* ToPixman(const Sprite& s, std::vector<uint32_t>& store) {
   return pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, store.data(), w * 4);
 }
 
-void BM_PixmanOver(benchmark::State& state) {
-  Scene scene;
-  GraphicsState& g = scene.st->graphics;
-  std::vector<uint32_t> bgStore(static_cast<size_t>(kW) * kH), outStore(bgStore.size());
-  for (int y = 0; y < kH; ++y) {
-    const uint8_t* p = g.background.surface.Row(y);
-    for (int x = 0; x < kW; ++x) bgStore[static_cast<size_t>(y) * kW + x] = 0xFF000000u | p[x * 3 + 2] << 16 | p[x * 3 + 1] << 8 | p[x * 3];
-  }
-  pixman_image_t* bg = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, bgStore.data(), kW * 4);
-  pixman_image_t* out = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, outStore.data(), kW * 4);
+// The scene's full-screen composition by pixman, the compositor's baseline.
+struct PixmanWork {
   struct Layer {
     pixman_image_t* image;
     int x, y, w, h;
   };
-  std::vector<std::vector<uint32_t>> stores(53);
+  Scene scene;
+  std::vector<uint32_t> bgStore = std::vector<uint32_t>(static_cast<size_t>(kW) * kH), outStore = bgStore;
+  std::vector<std::vector<uint32_t>> stores = std::vector<std::vector<uint32_t>>(53);
+  pixman_image_t* bg = nullptr;
+  pixman_image_t* out = nullptr;
   std::vector<Layer> layers;
-  // Bottom to top, as the compositor draws them: sprites below the characters do not exist
-  // here (humanz 499 and slots 0-49), so the characters come first, then sprites 49 down to 0.
-  for (int p = 0; p < 3; ++p) {
-    const Character& c = g.characters[static_cast<size_t>(p)];
-    layers.push_back({ToPixman(c.sprite, stores[static_cast<size_t>(p)]), c.x, c.y, c.sprite.VisibleWidth(), c.sprite.Height()});
+
+  PixmanWork() {
+    GraphicsState& g = scene.st->graphics;
+    for (int y = 0; y < kH; ++y) {
+      const uint8_t* p = g.background.surface.Row(y);
+      for (int x = 0; x < kW; ++x) bgStore[static_cast<size_t>(y) * kW + x] = 0xFF000000u | p[x * 3 + 2] << 16 | p[x * 3 + 1] << 8 | p[x * 3];
+    }
+    bg = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, bgStore.data(), kW * 4);
+    out = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, outStore.data(), kW * 4);
+    // Bottom to top, as the compositor draws them: sprites below the characters do not exist
+    // here (humanz 499 and slots 0-49), so the characters come first, then sprites 49 down to 0.
+    for (int p = 0; p < 3; ++p) {
+      const Character& c = g.characters[static_cast<size_t>(p)];
+      layers.push_back({ToPixman(c.sprite, stores[static_cast<size_t>(p)]), c.x, c.y, c.sprite.VisibleWidth(), c.sprite.Height()});
+    }
+    for (int n = 49; n >= 0; --n) {
+      const SpriteSlot& s = g.slots[static_cast<size_t>(n)];
+      layers.push_back({ToPixman(s.sprite, stores[static_cast<size_t>(3 + n)]), s.x, s.y, s.sprite.VisibleWidth(), s.sprite.Height()});
+    }
   }
-  for (int n = 49; n >= 0; --n) {
-    const SpriteSlot& s = g.slots[static_cast<size_t>(n)];
-    layers.push_back({ToPixman(s.sprite, stores[static_cast<size_t>(3 + n)]), s.x, s.y, s.sprite.VisibleWidth(), s.sprite.Height()});
+  PixmanWork(const PixmanWork&) = delete;
+  PixmanWork& operator=(const PixmanWork&) = delete;
+  ~PixmanWork() {
+    for (const Layer& l : layers) pixman_image_unref(l.image);
+    pixman_image_unref(bg);
+    pixman_image_unref(out);
   }
-  for (auto _ : state) {
+  void Step() {
     pixman_image_composite32(PIXMAN_OP_SRC, bg, nullptr, out, 0, 0, 0, 0, 0, 0, kW, kH);
     for (const Layer& l : layers) {
       pixman_image_composite32(PIXMAN_OP_OVER, l.image, nullptr, out, 0, 0, 0, 0, l.x, l.y, l.w, l.h);
@@ -174,11 +193,22 @@ void BM_PixmanOver(benchmark::State& state) {
     benchmark::DoNotOptimize(outStore.data());
     benchmark::ClobberMemory();
   }
-  for (const Layer& l : layers) pixman_image_unref(l.image);
-  pixman_image_unref(bg);
-  pixman_image_unref(out);
+};
+
+void BM_PixmanOver(benchmark::State& state) {
+  PixmanWork pixman;
+  for (auto _ : state) pixman.Step();
 }
 BENCHMARK(BM_PixmanOver);
+
+// The goal's measure: the engine's composition and pixman's in turn, eight of each a turn (see
+// paired.h).
+void BM_ComposeFullVsPixman(benchmark::State& state) {
+  ComposeWork compose;
+  PixmanWork pixman;
+  bench::RunPaired(state, [&] { compose.Step(); }, [&] { pixman.Step(); }, 8);
+}
+BENCHMARK(BM_ComposeFullVsPixman)->UseManualTime();
 
 std::vector<unsigned char> MakeJpeg() {
   Surface s;

@@ -4,14 +4,15 @@
 
 namespace talemill::bench {
 
-void RunPaired(benchmark::State& state, const std::function<void()>& measure, const std::function<void()>& baseline) {
+void RunPaired(benchmark::State& state, const std::function<void()>& measure, const std::function<void()>& baseline,
+               int runsPerTurn) {
   using Clock = std::chrono::steady_clock;
   Clock::duration measureTotal{}, baselineTotal{};
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    measure();
+    for (int i = 0; i < runsPerTurn; ++i) measure();
     const Clock::time_point middle = Clock::now();
-    baseline();
+    for (int i = 0; i < runsPerTurn; ++i) baseline();
     const Clock::time_point end = Clock::now();
     measureTotal += middle - start;
     baselineTotal += end - middle;

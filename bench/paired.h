@@ -8,9 +8,12 @@
 
 namespace talemill::bench {
 
-// Runs `measure` then `baseline` once per iteration. The benchmark's time is the measure's (set
-// ->UseManualTime() on it); the counter "ratio" is the measure's total time over the baseline's,
-// which the goals in check_ratios.py read.
-void RunPaired(benchmark::State& state, const std::function<void()>& measure, const std::function<void()>& baseline);
+// Runs `measure` then `baseline` in turn, `runsPerTurn` times each, once per iteration. The
+// benchmark's time is the measure's per turn (set ->UseManualTime() on it); the counter "ratio" is
+// the measure's total time over the baseline's, which the goals in check_ratios.py read.
+// Workloads whose data fill the caches take several runs a turn, so that the first run after a
+// switch, which finds the other's data in the cache, weighs little.
+void RunPaired(benchmark::State& state, const std::function<void()>& measure, const std::function<void()>& baseline,
+               int runsPerTurn = 1);
 
 }  // namespace talemill::bench

@@ -5,8 +5,10 @@
 #include FT_FREETYPE_H
 
 #include <array>
+#include <memory>
 
 #include "core/engine_state.h"
+#include "paired.h"
 #include "text/glyph.h"
 #include "text/text_draw.h"
 
@@ -47,45 +49,65 @@ void BM_FreeTypeRender72(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeTypeRender72);
 
-void BM_GlyphUncached(benchmark::State& state) {
+// A new glyph: the cell of the next character rasterized.
+struct UncachedGlyphWork {
   talemill::EngineState st;
   const int face = talemill::FaceIdForFile(st, kFontFile);
-  if (face < 0) {
-    state.SkipWithError("no font");
-    return;
-  }
   talemill::GlyphCell cell;
   size_t k = 0;
-  for (auto _ : state) {
+  void Step() {
     talemill::RasterizeCell(st, Request(face, k++ % kCharacters.size()), cell);
     benchmark::DoNotOptimize(cell.coverage.data());
   }
+};
+
+// A cached glyph: the next character's cell found in the cache and drawn into the screen and
+// the text layer.
+struct CachedGlyphWork {
+  talemill::EngineState st;
+  const int face = talemill::FaceIdForFile(st, kFontFile);
+  talemill::Surface screen;
+  const talemill::ShadowStyle shadow{true, false, 0, 0};
+  size_t k = 0;
+  CachedGlyphWork() {
+    talemill::ResizeSurface(screen, 640, 480, 24);
+    talemill::FillSurface(screen, 0x336699);
+    talemill::ResetTextLayer(st.text.layer, 640, 480);
+    if (face < 0) return;
+    for (size_t c = 0; c < kCharacters.size(); ++c) talemill::CachedGlyph(st, Request(face, c));
+    talemill::SetRampColour(st.text.glyphs.ramp, 0xFFFFFF);
+  }
+  void Step() {
+    const size_t i = k++ % kCharacters.size();
+    talemill::GlyphCell& cell = talemill::CachedGlyph(st, Request(face, i));
+    talemill::BlendCell(cell, 21 + static_cast<int>(i) * 26, 16, st.text.glyphs.ramp, shadow, screen,
+                        &st.text.layer);
+    benchmark::DoNotOptimize(screen.pixels.data());
+  }
+};
+
+void BM_GlyphUncached(benchmark::State& state) {
+  auto work = std::make_unique<UncachedGlyphWork>();
+  if (work->face < 0) return state.SkipWithError("no font");
+  for (auto _ : state) work->Step();
 }
 BENCHMARK(BM_GlyphUncached);
 
 void BM_GlyphCached(benchmark::State& state) {
-  talemill::EngineState st;
-  const int face = talemill::FaceIdForFile(st, kFontFile);
-  if (face < 0) {
-    state.SkipWithError("no font");
-    return;
-  }
-  talemill::Surface screen;
-  talemill::ResizeSurface(screen, 640, 480, 24);
-  talemill::FillSurface(screen, 0x336699);
-  talemill::ResetTextLayer(st.text.layer, 640, 480);
-  for (size_t k = 0; k < kCharacters.size(); ++k) talemill::CachedGlyph(st, Request(face, k));
-  const talemill::ShadowStyle shadow{true, false, 0, 0};
-  talemill::SetRampColour(st.text.glyphs.ramp, 0xFFFFFF);
-  size_t k = 0;
-  for (auto _ : state) {
-    const size_t i = k++ % kCharacters.size();
-    talemill::GlyphCell& cell = talemill::CachedGlyph(st, Request(face, i));
-    talemill::BlendCell(cell, 21 + static_cast<int>(i) * 26, 16, st.text.glyphs.ramp, shadow, screen,
-                          &st.text.layer);
-    benchmark::DoNotOptimize(screen.pixels.data());
-  }
+  auto work = std::make_unique<CachedGlyphWork>();
+  if (work->face < 0) return state.SkipWithError("no font");
+  for (auto _ : state) work->Step();
 }
 BENCHMARK(BM_GlyphCached);
+
+// The goal's measure: cached and new glyphs in turn, 64 of each a turn so that the clock reads
+// weigh nothing beside the cached ones (see paired.h).
+void BM_GlyphCachedVsUncached(benchmark::State& state) {
+  auto cached = std::make_unique<CachedGlyphWork>();
+  auto uncached = std::make_unique<UncachedGlyphWork>();
+  if (cached->face < 0 || uncached->face < 0) return state.SkipWithError("no font");
+  talemill::bench::RunPaired(state, [&] { cached->Step(); }, [&] { uncached->Step(); }, 64);
+}
+BENCHMARK(BM_GlyphCachedVsUncached)->UseManualTime();
 
 }  // namespace
