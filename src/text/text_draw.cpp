@@ -1,6 +1,7 @@
 #include "text/text_draw.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "text/blend_rows.h"
@@ -92,24 +93,34 @@ void BlendCell(GlyphCell& cell, int x, int y, const ColourRamp& ramp, const Shad
   }
   const VectorUnit unit = MachineVectorUnit();
   const int j0 = std::max(0, -y), j1 = std::min(h, targetH - y);
-  for (int j = j0; j < j1; ++j) {
-    const int py = y + j;
-    const int first = std::max(i0, cell.rowFirst[static_cast<size_t>(j)]);
-    const int end = std::min(i1, cell.rowEnd[static_cast<size_t>(j)]);
+  // The row blend is a call the compiler cannot see into: what every row uses is read once here.
+  const int* const rowFirst = cell.rowFirst.data();
+  const int* const rowEnd = cell.rowEnd.data();
+  const uint8_t* const keep3 = cell.keep3.data();
+  const uint8_t* const premul3 = cell.premul3.data();
+  // The target's rows run bottom-up: row y + j lies `stride` bytes before row y + j - 1. The
+  // offset of the cell's column x in row y + j (pointers are made only for bytes inside).
+  uint8_t* const pixels = target.pixels.data();
+  const ptrdiff_t stride = target.stride;
+  ptrdiff_t rowOffset = static_cast<ptrdiff_t>(targetH - 1 - (y + j0)) * stride + 3 * x;
+  // The last column's shadow falls just right of the cell (mostly that column is blank).
+  const bool shadowRight = edgeShadow && i1 == w && x + w < targetW;
+  for (int j = j0; j < j1; ++j, rowOffset -= stride) {
+    const int first = std::max(i0, rowFirst[j]);
+    const int end = std::min(i1, rowEnd[j]);
     if (first < end) {
-      const uint8_t* keepRow = cell.keep3.data() + static_cast<size_t>(j) * (3 * w + 3) + 3 * first;
+      const uint8_t* keepRow = keep3 + static_cast<size_t>(j) * (3 * w + 3) + 3 * first;
       RowBlend blend;
-      blend.dst = target.Row(py) + 3 * (x + first);
-      blend.premul3 = cell.premul3.data() + static_cast<size_t>(j) * 3 * w + 3 * first;
+      blend.dst = pixels + rowOffset + 3 * first;
+      blend.premul3 = premul3 + static_cast<size_t>(j) * 3 * w + 3 * first;
       blend.keep3 = keepRow + 3;
       blend.keepLeft3 = keepRow;
       blend.bytes = 3 * (end - first);
       BlendRow(blend, edgeShadow, unit);
     }
-    // The last column's shadow falls just right of the cell (mostly that column is blank).
-    if (edgeShadow && i1 == w && x + w < targetW) {
+    if (shadowRight) {
       const uint8_t c = coverage[static_cast<size_t>(j) * w + w - 1];
-      if (c) Darken(target.Row(py) + 3 * (x + w), c);
+      if (c) Darken(pixels + rowOffset + 3 * w, c);
     }
   }
   // The layer takes the whole cell rows, zeros included. Written after the blend: the layer's
@@ -117,12 +128,20 @@ void BlendCell(GlyphCell& cell, int x, int y, const ColourRamp& ramp, const Shad
   // would hold each screen read back behind the layer writes it mistakes for the same address.
   if (!layer || x + i1 > layer->width) return;
   const int layerEnd = std::min(j1, layer->height - y);
-  for (int j = j0; j < layerEnd; ++j) {
-    const int py = y + j;
-    CopySmall(coverage + static_cast<size_t>(j) * w + i0, layer->mask.data() + static_cast<size_t>(py) * layer->width + x + i0,
-              i1 - i0);
-    CopySmall(cell.premul3.data() + static_cast<size_t>(j) * 3 * w + 3 * i0, layer->colour.Row(py) + 3 * (x + i0),
-              3 * (i1 - i0));
+  if (j0 >= layerEnd) return;
+  // Byte stores may alias anything, so what the rows use is read once here, not after each copy.
+  const int n = i1 - i0;
+  const size_t maskStride = static_cast<size_t>(layer->width);
+  uint8_t* mask = layer->mask.data() + static_cast<size_t>(y + j0) * maskStride + x + i0;
+  uint8_t* colour = layer->colour.Row(y + j0) + 3 * (x + i0);
+  const size_t colourStride = static_cast<size_t>(layer->colour.stride);  // its rows run bottom-up
+  const uint8_t* cov = coverage + static_cast<size_t>(j0) * w + i0;
+  const uint8_t* pre = premul3 + static_cast<size_t>(j0) * 3 * w + 3 * i0;
+  for (int j = j0;;) {
+    CopySmall(cov, mask, n);
+    CopySmall(pre, colour, 3 * n);
+    if (++j == layerEnd) break;
+    cov += w, pre += 3 * w, mask += maskStride, colour -= colourStride;
   }
 }
 
