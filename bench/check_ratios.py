@@ -19,17 +19,20 @@ import sys
 GOALS = [
     ("BM_CrossfadeFrameVsMemcpy", "BM_CrossfadeFrame over BM_Memcpy", 2.5, "paired"),
     ("BM_CrossfadeFrame", "BM_Memcpy", 2.5, "info"),
-    ("BM_ComposeFull", "BM_PixmanOver", 1.0, "time"),
+    ("BM_ComposeFullVsPixman", "BM_ComposeFull over BM_PixmanOver", 1.0, "paired"),
+    ("BM_ComposeFull", "BM_PixmanOver", 1.0, "info"),
     ("BM_JpegLoad", "BM_TjDecompress", 1.1, "time"),
     ("BM_LabelTable", "BM_ScanNewlines", 5.0, "time"),
     ("BM_ReadNumber", None, 50, "ns"),
     ("BM_ScriptLoopVsLua", "BM_ScriptLoop over BM_LuaLoop", 3.0, "paired"),
     ("BM_ScriptLoop", "BM_LuaLoop", 3.0, "info"),
     ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),
-    ("BM_GlyphCached", "BM_GlyphUncached", 0.05, "time"),
+    ("BM_GlyphCachedVsUncached", "BM_GlyphCached over BM_GlyphUncached", 0.05, "paired"),
+    ("BM_GlyphCached", "BM_GlyphUncached", 0.05, "info"),
     ("BM_LzssDecode", "BM_ZlibInflate", 1.3, "throughput"),
     ("BM_SpbDecode", "BM_ZlibInflateSpbSize", 1.0, "time"),
-    ("BM_ArchiveLookup", "BM_UnorderedMapLookup", 1.5, "time"),
+    ("BM_ArchiveLookupVsUnorderedMap", "BM_ArchiveLookup over BM_UnorderedMapLookup", 1.5, "paired"),
+    ("BM_ArchiveLookup", "BM_UnorderedMapLookup", 1.5, "info"),
     ("BM_Mix52", None, 10.0, "ms"),
 ]
 
@@ -73,7 +76,7 @@ def main():
         if kind == "paired":
             value = m["ratio"]
             ok = value <= limit
-            text = f"{value:.2f}x, {baseline} timed in turn (at most {limit}x)"
+            text = f"{value:.3g}x, {baseline} timed in turn (at most {limit}x)"
         elif kind == "info":
             value = to_ns(m) / to_ns(runs[baseline])
             print(f"info  {measure}: {value:.2f}x {baseline}, run apart (the goal is the pair's ratio)")
