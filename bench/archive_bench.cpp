@@ -162,24 +162,16 @@ struct MapLookupWork {
   }
 };
 
-void BM_ArchiveLookup(benchmark::State& state) {
-  ArchiveLookupWork lookup;
-  for (auto _ : state) lookup.Step();
-}
+void BM_ArchiveLookup(benchmark::State& state) { bench::RunSteps<ArchiveLookupWork>(state); }
 BENCHMARK(BM_ArchiveLookup)->Repetitions(kRepetitions);
 
-void BM_UnorderedMapLookup(benchmark::State& state) {
-  MapLookupWork lookup;
-  for (auto _ : state) lookup.Step();
-}
+void BM_UnorderedMapLookup(benchmark::State& state) { bench::RunSteps<MapLookupWork>(state); }
 BENCHMARK(BM_UnorderedMapLookup)->Repetitions(kRepetitions);
 
 // The goal's measure: the two look-ups in turn, 256 of each a turn so that the clock reads weigh
 // nothing beside them (see paired.h).
 void BM_ArchiveLookupVsUnorderedMap(benchmark::State& state) {
-  ArchiveLookupWork lookup;
-  MapLookupWork map;
-  bench::RunPaired(state, [&] { lookup.Step(); }, [&] { map.Step(); }, 256);
+  bench::RunPairedSteps<ArchiveLookupWork, MapLookupWork>(state, 256);
 }
 BENCHMARK(BM_ArchiveLookupVsUnorderedMap)->UseManualTime();
 

@@ -12,27 +12,27 @@ import sys
 #   "time":       measure time / baseline time <= limit
 #   "paired":     the counter "ratio" of a benchmark that times measure and baseline in turn
 #                 (bench/paired.h) <= limit; `baseline` names the pair for the report
-#   "info":       measure time / baseline time, reported only (the pair above is the goal)
+#   "info":       measure time / baseline time, reported only (the pair above is the goal; no limit)
 #   "throughput": measure bytes_per_second / baseline bytes_per_second >= limit
 #   "ns":         measure time in ns <= limit (absolute)
 #   "ms":         measure time in ms <= limit (absolute)
 GOALS = [
     ("BM_CrossfadeFrameVsMemcpy", "BM_CrossfadeFrame over BM_Memcpy", 2.5, "paired"),
-    ("BM_CrossfadeFrame", "BM_Memcpy", 2.5, "info"),
+    ("BM_CrossfadeFrame", "BM_Memcpy", None, "info"),
     ("BM_ComposeFullVsPixman", "BM_ComposeFull over BM_PixmanOver", 1.0, "paired"),
-    ("BM_ComposeFull", "BM_PixmanOver", 1.0, "info"),
+    ("BM_ComposeFull", "BM_PixmanOver", None, "info"),
     ("BM_JpegLoad", "BM_TjDecompress", 1.1, "time"),
     ("BM_LabelTable", "BM_ScanNewlines", 5.0, "time"),
     ("BM_ReadNumber", None, 50, "ns"),
     ("BM_ScriptLoopVsLua", "BM_ScriptLoop over BM_LuaLoop", 3.0, "paired"),
-    ("BM_ScriptLoop", "BM_LuaLoop", 3.0, "info"),
+    ("BM_ScriptLoop", "BM_LuaLoop", None, "info"),
     ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),
     ("BM_GlyphCachedVsUncached", "BM_GlyphCached over BM_GlyphUncached", 0.05, "paired"),
-    ("BM_GlyphCached", "BM_GlyphUncached", 0.05, "info"),
+    ("BM_GlyphCached", "BM_GlyphUncached", None, "info"),
     ("BM_LzssDecode", "BM_ZlibInflate", 1.3, "throughput"),
     ("BM_SpbDecode", "BM_ZlibInflateSpbSize", 1.0, "time"),
     ("BM_ArchiveLookupVsUnorderedMap", "BM_ArchiveLookup over BM_UnorderedMapLookup", 1.5, "paired"),
-    ("BM_ArchiveLookup", "BM_UnorderedMapLookup", 1.5, "info"),
+    ("BM_ArchiveLookup", "BM_UnorderedMapLookup", None, "info"),
     ("BM_Mix52", None, 10.0, "ms"),
 ]
 

@@ -95,23 +95,15 @@ struct CrossfadeWork {
   }
 };
 
-void BM_Memcpy(benchmark::State& state) {
-  FrameCopy copy;
-  for (auto _ : state) copy.Step();
-}
+void BM_Memcpy(benchmark::State& state) { bench::RunSteps<FrameCopy>(state); }
 BENCHMARK(BM_Memcpy);
 
-void BM_CrossfadeFrame(benchmark::State& state) {
-  CrossfadeWork fade;
-  for (auto _ : state) fade.Step();
-}
+void BM_CrossfadeFrame(benchmark::State& state) { bench::RunSteps<CrossfadeWork>(state); }
 BENCHMARK(BM_CrossfadeFrame);
 
 // The goal's measure: one crossfade step and one frame copy in turn (see paired.h).
 void BM_CrossfadeFrameVsMemcpy(benchmark::State& state) {
-  CrossfadeWork fade;
-  FrameCopy copy;
-  bench::RunPaired(state, [&] { fade.Step(); }, [&] { copy.Step(); }, 8);
+  bench::RunPairedSteps<CrossfadeWork, FrameCopy>(state, 8);
 }
 BENCHMARK(BM_CrossfadeFrameVsMemcpy)->UseManualTime();
 
@@ -125,10 +117,7 @@ struct ComposeWork {
   }
 };
 
-void BM_ComposeFull(benchmark::State& state) {
-  ComposeWork compose;
-  for (auto _ : state) compose.Step();
-}
+void BM_ComposeFull(benchmark::State& state) { bench::RunSteps<ComposeWork>(state); }
 BENCHMARK(BM_ComposeFull);
 
 // The same layers as premultiplied 32-bit pictures, composited by pixman.
@@ -195,18 +184,13 @@ struct PixmanWork {
   }
 };
 
-void BM_PixmanOver(benchmark::State& state) {
-  PixmanWork pixman;
-  for (auto _ : state) pixman.Step();
-}
+void BM_PixmanOver(benchmark::State& state) { bench::RunSteps<PixmanWork>(state); }
 BENCHMARK(BM_PixmanOver);
 
 // The goal's measure: the engine's composition and pixman's in turn, eight of each a turn (see
 // paired.h).
 void BM_ComposeFullVsPixman(benchmark::State& state) {
-  ComposeWork compose;
-  PixmanWork pixman;
-  bench::RunPaired(state, [&] { compose.Step(); }, [&] { pixman.Step(); }, 8);
+  bench::RunPairedSteps<ComposeWork, PixmanWork>(state, 8);
 }
 BENCHMARK(BM_ComposeFullVsPixman)->UseManualTime();
 

@@ -16,4 +16,19 @@ namespace talemill::bench {
 void RunPaired(benchmark::State& state, const std::function<void()>& measure, const std::function<void()>& baseline,
                int runsPerTurn = 1);
 
+// A workload is a struct whose Step() is one run of it, set up by its constructor.
+template <typename Work>
+void RunSteps(benchmark::State& state) {
+  Work work;
+  for (auto _ : state) work.Step();
+}
+
+// RunPaired of two workloads.
+template <typename Measure, typename Baseline>
+void RunPairedSteps(benchmark::State& state, int runsPerTurn = 1) {
+  Measure measure;
+  Baseline baseline;
+  RunPaired(state, [&] { measure.Step(); }, [&] { baseline.Step(); }, runsPerTurn);
+}
+
 }  // namespace talemill::bench

@@ -111,12 +111,7 @@ inline const char* SkipQuickBlanks(const char* q) {
 template <bool kVariableFirst = false>
 [[gnu::always_inline]] inline const char* ReadSimpleOperand(const int32_t* vars, const char* q, uint32_t& value) {
   uint32_t v, digit;
-  if (kVariableFirst && *q == '%') {
-    if (!(q = ReadVariableDigits(q, v))) return nullptr;
-    value = static_cast<uint32_t>(vars[v]);
-    return q;
-  }
-  if ((v = DigitValue(*q)) < 10) {
+  if (!(kVariableFirst && *q == '%') && (v = DigitValue(*q)) < 10) {
     const char* const start = q;
     while ((digit = DigitValue(*++q)) < 10) v = v * 10 + digit;
     if (q - start > kMaxQuickLiteralDigits) return nullptr;

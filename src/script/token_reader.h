@@ -59,22 +59,6 @@ inline ScannedName ScanNameAt(EngineState& st, const char* p, const char* at, ch
   return len < 8 ? StoreShortName(st, word, len) : ScanLongName(st, p, static_cast<int>(at - p));
 }
 
-// ScanNameAt for a command name, with `index` set as FindCommandIndex would: each way of
-// scanning has its own look-up, so that the length is not tested again.
-inline ScannedName ScanCommandName(EngineState& st, const char* p, const char* at, char first, int& index) {
-  const ScriptState& s = st.script;
-  uint64_t word;
-  const int len = GatherShortName(at, first, word);
-  if (len < 8) [[likely]] {
-    const ScannedName name = StoreShortName(st, word, len);
-    index = s.commandIndex.FindShort(name.head, name.hash);  // command names are ASCII
-    return name;
-  }
-  const ScannedName name = ScanLongName(st, p, static_cast<int>(at - p));
-  index = s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length), name.hash);
-  return name;
-}
-
 inline ScannedName ScanName(EngineState& st, const char* p, int pos, char first) {
   return ScanNameAt(st, p, p + pos, first);
 }
@@ -103,6 +87,22 @@ inline int FindCommandIndex(const EngineState& st, const ScannedName& name) {
   // Command names are ASCII: a short one is found by its first word alone.
   return name.length < 8 ? s.commandIndex.FindShort(name.head, name.hash)
                          : s.commandIndex.FindPadded(s.token, name.head, static_cast<uint32_t>(name.length), name.hash);
+}
+
+// ScanNameAt for a command name, with `index` set as FindCommandIndex would: each way of
+// scanning has its own look-up, so that the length is not tested again.
+inline ScannedName ScanCommandName(EngineState& st, const char* p, const char* at, char first, int& index) {
+  const ScriptState& s = st.script;
+  uint64_t word;
+  const int len = GatherShortName(at, first, word);
+  if (len < 8) [[likely]] {
+    const ScannedName name = StoreShortName(st, word, len);
+    index = s.commandIndex.FindShort(name.head, name.hash);  // command names are ASCII
+    return name;
+  }
+  const ScannedName name = ScanLongName(st, p, static_cast<int>(at - p));
+  index = FindCommandIndex(st, name);
+  return name;
 }
 
 // The built-in command of the name just read by ScanName, define-only or not, or nullptr.

@@ -12,6 +12,17 @@
 namespace talemill::test {
 namespace {
 
+// The operands the operand tables read: %<three> = 3, %3 = 7, the alias BIG = 1000, and
+// ?1[1] = 11 in a one-dimensional array ?1[0..2].
+void GiveOperandsValues(TestEngine& st, int three) {
+  st.script.numVars[static_cast<size_t>(three)] = 3;
+  st.script.numVars[3] = 7;
+  DefineNumberAlias(st, "BIG", 1000);
+  const int maxima[] = {2};
+  DeclareArray(st, 1, maxima, 1);
+  st.script.arrays[0].elements[1] = 11;
+}
+
 TEST(ReadToken, NamesInLowerCase) {
   struct Case {
     std::string text;
@@ -59,12 +70,7 @@ TEST(ReadOperand, Forms) {
   };
   for (const Case& c : cases) {
     auto st = MakeScriptEngine(c.text);
-    st->script.numVars[0] = 3;
-    st->script.numVars[3] = 7;
-    DefineNumberAlias(*st, "BIG", 1000);
-    const int maxima[] = {2};
-    DeclareArray(*st, 1, maxima, 1);
-    st->script.arrays[0].elements[1] = 11;
+    GiveOperandsValues(*st, 0);
     EXPECT_EQ(ReadOperand(*st), c.value) << c.text;
   }
 }
@@ -229,14 +235,7 @@ TEST(ReadVariableNumber, AgreesWithReadOperand) {
   for (const std::string& text : texts) {
     auto general = MakeScriptEngine(text + "\n");
     auto quick = MakeScriptEngine(text + "\n");
-    for (TestEngine* st : {general.get(), quick.get()}) {
-      st->script.numVars[1] = 3;
-      st->script.numVars[3] = 7;
-      DefineNumberAlias(*st, "BIG", 1000);
-      const int maxima[] = {2};
-      DeclareArray(*st, 1, maxima, 1);
-      st->script.arrays[0].elements[1] = 11;
-    }
+    for (TestEngine* st : {general.get(), quick.get()}) GiveOperandsValues(*st, 1);
     int expected = 0, got = 0;
     RunResult a = RunCatchingExit(*general, [&] { expected = ReadOperand(*general); });
     RunResult b = RunCatchingExit(*quick, [&] { got = ReadVariableNumber(*quick); });
