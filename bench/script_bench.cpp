@@ -116,7 +116,7 @@ struct WiredEngine {
     InstallShellHooks(*st);
     SoundStartUp(*st, true, "");
     RegisterAllCommands(*st);
-    st->ScriptText = "*define\n" + LoopLines() + "game\n*start\n" + LoopLines() + "definereset\n";
+    st->ScriptText = "*define\n" + LoopLines() + "game\n*start\ntrap *hit\n" + LoopLines() + "definereset\n*hit\nend\n";
     st->FileEndTable.fill(16777215);
     BuildLabelTable(*st);
     InitGraphics(*st);
@@ -131,23 +131,19 @@ struct PlainLoopWork {
   }
 };
 
-// Stand-ins for the work that input (traps) and system (save points) register: each runs only
-// when its owner announces it, and clears its bit.
-void TrapWork(EngineState& st) { ClearPendingWork(st, PendingWork::Traps); }
+// A stand-in for the save-point work that system registers: it runs only when text announces the
+// top of an empty page, and clears its bit.
 void SavePointWork(EngineState& st) {
   benchmark::DoNotOptimize(st.ReadPos);
   ClearPendingWork(st, PendingWork::SavePoint);
 }
 
-// The loop as a game runs it: game mode, a trap armed (its work registered; it fires only on a
-// click, and the run has none) and save points on (the text window stands at the top of an
-// empty page when the run starts, so the first statement records one).
+// The loop as a game runs it: game mode, a trap armed by `trap` (it is checked after every pump
+// turn; the run has no click) and save points on (the text window stands at the top of an empty
+// page when the run starts, so the first statement records one).
 struct GameModeLoopWork {
   WiredEngine engine;
-  GameModeLoopWork() {
-    RegisterPendingWork(*engine.st, PendingWork::Traps, TrapWork);
-    RegisterPendingWork(*engine.st, PendingWork::SavePoint, SavePointWork);
-  }
+  GameModeLoopWork() { RegisterPendingWork(*engine.st, PendingWork::SavePoint, SavePointWork); }
   void Step() {
     EngineState& st = *engine.st;
     st.shell.RestartRequested = false;

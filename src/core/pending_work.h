@@ -7,8 +7,9 @@
 // statement and clears it when that is done:
 //   - Reset      the shell (a soft reset was asked for, from the menu bar or the system menu);
 //                the loop runs it through the `softReset` hook, which clears the bit.
-//   - Traps      input: a trap or timer has fired (set when the click or the time arrives, not
-//                while a trap is merely armed, so an armed trap costs the loop nothing).
+//   - Traps      input: a trap is armed and a pump turn has passed (only a pump turn brings a
+//                click or moves the clock on), so the statements between pump turns cost an
+//                armed trap nothing; the trap check clears the bit.
 //   - SavePoint  system: the text window stands at the top of an empty page (text sets it when a
 //                page is cleared; the save-point work records the point and clears it).
 //   - ReadMark   system: a text line to mark read (text sets it after a display line).
