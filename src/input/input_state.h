@@ -6,6 +6,7 @@
 
 #include "input/button_state.h"
 #include "input/choice_state.h"
+#include "input/trap_state.h"
 
 namespace talemill {
 
@@ -23,6 +24,7 @@ struct InputState {
 
   ButtonState buttons;
   ChoiceState choice;
+  TrapState traps;
 };
 
 }  // namespace talemill

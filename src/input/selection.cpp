@@ -119,6 +119,12 @@ void PointAtChoice(EngineState& st, const ListLayout& l, int k) {
   MovePointer(st, w.originX + l.column * w.xStep + 1, w.originY + l.firstLine[static_cast<size_t>(k)] * w.yStep);
 }
 
+// A move, or a press or release (the pointer is where the button went).
+bool IsPointerMessage(LastMessage m) {
+  return m == LastMessage::MouseMove || m == LastMessage::LeftDown || m == LastMessage::LeftUp ||
+         m == LastMessage::RightDown || m == LastMessage::RightUp;
+}
+
 bool MustEnd(const EngineState& st) {
   return st.shell.menuResetRequested || st.shell.ShutdownInProgress || st.shell.RestartRequested;
 }
@@ -208,7 +214,7 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
       continue;
     }
     sel.MoveByKeys();
-    if (in.lastMessage == LastMessage::MouseMove) sel.Hover(in.mouseX, in.mouseY);
+    if (IsPointerMessage(in.lastMessage)) sel.Hover(in.mouseX, in.mouseY);
     if (in.leftClick) {
       in.leftClick = false;
       if (sel.lit >= 0) {

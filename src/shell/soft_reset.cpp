@@ -3,6 +3,7 @@
 #include "core/engine_state.h"
 #include "graphics/compose.h"
 #include "input/input_init.h"
+#include "input/traps.h"
 #include "script/csv.h"
 #include "script/execute.h"
 #include "script/labels.h"
@@ -19,6 +20,7 @@ void SoftReset(EngineState& st) {
   CloseCsvFile(st);
   // 3. The archive set opens when archives are on (archives).
   OpenArchiveSet(st);
+  ResetTraps(st);
   // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
   InputSoftReset(st);
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).
