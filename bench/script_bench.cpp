@@ -113,7 +113,7 @@ struct WiredEngine {
     backEnd = platform::CreateHeadless(opts, error);
     st = std::make_unique<EngineState>();
     st->platform = backEnd.get();
-    InstallShellHooks(*st);
+    InstallEngine(*st);
     SoundStartUp(*st, true, "");
     RegisterAllCommands(*st);
     st->ScriptText = "*define\n" + LoopLines() + "game\n*start\ntrap *hit\n" + LoopLines() + "definereset\n*hit\nend\n";
