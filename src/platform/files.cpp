@@ -199,6 +199,18 @@ std::string RealPath(const std::string& hostPath) {
 
 bool ChangeDirectory(const std::string& hostPath) { return ::chdir(hostPath.c_str()) == 0; }
 
+bool IsWritableDirectory(const std::string& hostPath) {
+  return IsDirectory(hostPath) && ::access(hostPath.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string UserDataHome() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return data;  // a relative value is to be ignored
+  const char* home = std::getenv("HOME");
+  if (home && *home) return Join(home, ".local/share");
+  return std::string();
+}
+
 bool MakeDirectories(const std::string& hostPath) {
   std::error_code ec;
   std::filesystem::create_directories(hostPath, ec);
