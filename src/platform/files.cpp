@@ -200,7 +200,15 @@ std::string RealPath(const std::string& hostPath) {
 bool ChangeDirectory(const std::string& hostPath) { return ::chdir(hostPath.c_str()) == 0; }
 
 bool IsWritableDirectory(const std::string& hostPath) {
-  return IsDirectory(hostPath) && ::access(hostPath.c_str(), W_OK | X_OK) == 0;
+  if (!IsDirectory(hostPath)) return false;
+  // Permission bits do not tell a read-only mount, and the superuser passes them all: only
+  // making a file there says whether files can be made there.
+  std::string probe = Join(hostPath, ".talemill-probe-XXXXXX");
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
 }
 
 std::string UserDataHome() {
