@@ -26,6 +26,7 @@ struct SpriteSlot {
   bool visible = false;
   int x = 0, y = 0;
   Sprite sprite;
+  int heldDelay = 0;  // the cell delay a hold (spwait) put aside
 };
 
 // An extended sprite: placed by its centre, scaled per axis, turned, optionally added.

@@ -4,6 +4,8 @@
 // choices, traps and timers add their own fields below it.
 #include <cstdint>
 
+#include "input/trap_state.h"
+
 namespace talemill {
 
 // What the window procedure saw last (the wait loops compare against these).
@@ -17,6 +19,8 @@ struct InputState {
   LastMessage lastMessage = LastMessage::None;
   int lastInputValue = 0;  // last character code, wheel delta or mouse x, whichever came last
   int wheelDelta = 0;
+
+  TrapState traps;
 };
 
 }  // namespace talemill

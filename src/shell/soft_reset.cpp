@@ -2,6 +2,7 @@
 #include "archive/archive.h"
 #include "core/engine_state.h"
 #include "graphics/compose.h"
+#include "input/traps.h"
 #include "script/csv.h"
 #include "script/execute.h"
 #include "script/labels.h"
@@ -18,6 +19,7 @@ void SoftReset(EngineState& st) {
   CloseCsvFile(st);
   // 3. The archive set opens when archives are on (archives).
   OpenArchiveSet(st);
+  ResetTraps(st);
   // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).
   StopEverySound(st);
