@@ -2,6 +2,7 @@
 #include "archive/archive.h"
 #include "core/engine_state.h"
 #include "graphics/compose.h"
+#include "input/input_init.h"
 #include "input/traps.h"
 #include "script/csv.h"
 #include "script/execute.h"
@@ -21,6 +22,7 @@ void SoftReset(EngineState& st) {
   OpenArchiveSet(st);
   ResetTraps(st);
   // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
+  InputSoftReset(st);
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).
   StopEverySound(st);
   // 6. Save points on; text mode and right-click mode 1; abort flags, skip and auto modes,

@@ -199,6 +199,12 @@ void TimedWait(EngineState& st, int ms, bool clickable) {
   }
 }
 
+void ClearJumped(EngineState& st) { st.text.jumped = false; }
+bool WaitJumped(const EngineState& st) { return st.text.jumped; }
+bool GameWasLoaded(const EngineState& st) { return st.text.gameLoaded; }
+void ClearGameLoaded(EngineState& st) { st.text.gameLoaded = false; }
+void SetLastWaitKind(EngineState& st, int kind) { st.text.lastWaitKind = kind; }
+
 void SetTextSkipMode(EngineState& st, bool on) { st.text.skipMode = on; }
 void SetTextAutoMode(EngineState& st, bool on) { st.text.autoMode = on; }
 bool TextSkipMode(const EngineState& st) { return st.text.skipMode; }
