@@ -4,6 +4,8 @@
 // choices, traps and timers add their own fields below it.
 #include <cstdint>
 
+#include "input/button_state.h"
+#include "input/choice_state.h"
 #include "input/trap_state.h"
 
 namespace talemill {
@@ -20,6 +22,8 @@ struct InputState {
   int lastInputValue = 0;  // last character code, wheel delta or mouse x, whichever came last
   int wheelDelta = 0;
 
+  ButtonState buttons;
+  ChoiceState choice;
   TrapState traps;
 };
 
