@@ -19,8 +19,8 @@ void StartReadHistory(EngineState& st) {
   h.bits.assign(static_cast<size_t>(std::max(0, st.ScriptLength)) / 8, 0);
   std::string bytes;
   if (ReadEngineFile(st, kReadHistoryFile, true, bytes)) TakeReadHistoryBytes(st, bytes);
-  // The loop now runs the read-history step before each statement.
-  st.hooks.markRead = MarkStatementRead;
+  // From now on the loop runs the read-history step before every statement.
+  SetPendingWork(st, PendingWork::ReadMark);
 }
 
 bool IsRead(const EngineState& st, int offset) {
@@ -37,7 +37,11 @@ void MarkRead(EngineState& st, int offset) {
 
 void MarkStatementRead(EngineState& st) {
   const ReadHistoryRecord& h = st.system.memory.readHistory;
-  if (h.bits.empty()) return;
+  // The work stays pending while there is a history: every statement is tested and marked.
+  if (h.bits.empty()) {
+    ClearPendingWork(st, PendingWork::ReadMark);
+    return;
+  }
   if (!IsRead(st, st.ReadPos)) {
     if (h.skipOn && TextSkipMode(st)) SetTextSkipMode(st, false);
     MarkRead(st, st.ReadPos);

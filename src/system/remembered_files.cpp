@@ -78,7 +78,7 @@ void ForgetReadsOfThisStart(EngineState& st) {
   m.environmentRead = false;
   m.readHistory.bits.clear();
   m.readHistory.skipOn = true;
-  st.hooks.markRead = nullptr;
+  ClearPendingWork(st, PendingWork::ReadMark);
 }
 
 void LogFileName(EngineState& st, std::string_view name) {
@@ -102,6 +102,7 @@ void InstallMemoryHooks(EngineState& st) {
   st.hooks.isFileLogged = IsFileLogged;
   st.hooks.isLabelLogged = IsLabelLogged;
   st.hooks.logFile = LogFileName;
+  RegisterPendingWork(st, PendingWork::ReadMark, MarkStatementRead);
 }
 
 }  // namespace talemill
