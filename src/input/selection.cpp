@@ -5,6 +5,7 @@
 
 #include "core/engine_state.h"
 #include "core/hooks.h"
+#include "core/pending_work.h"
 #include "input/list_text.h"
 #include "input/pointer.h"
 #include "platform/platform.h"
@@ -126,7 +127,7 @@ bool IsPointerMessage(LastMessage m) {
 }
 
 bool MustEnd(const EngineState& st) {
-  return st.shell.menuResetRequested || st.shell.ShutdownInProgress || st.shell.RestartRequested;
+  return IsWorkPending(st, PendingWork::Reset) || st.shell.ShutdownInProgress || st.shell.RestartRequested;
 }
 
 bool EscapeHeld(EngineState& st) { return st.platform->KeyHeld(Key::Escape); }

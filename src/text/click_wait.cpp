@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "graphics/blend.h"
 #include "graphics/loader.h"
 #include "platform/platform.h"
@@ -23,7 +24,7 @@ uint64_t Now(EngineState& st) { return st.platform->NowMs(); }
 bool KeyIsHeld(EngineState& st, Key k) { return st.platform && st.platform->KeyHeld(k); }
 
 bool EndRequested(const EngineState& st) {
-  return st.shell.menuResetRequested || st.shell.ShutdownInProgress || st.shell.RestartRequested;
+  return IsWorkPending(st, PendingWork::Reset) || st.shell.ShutdownInProgress || st.shell.RestartRequested;
 }
 
 // Cursor picture of the running wait, loaded on first use. A missing picture shows nothing.
