@@ -8,6 +8,7 @@
 #include "input/button_light.h"
 #include "input/buttons.h"
 #include "input/pointer.h"
+#include "input/wait_common.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "text/click_wait.h"
@@ -26,15 +27,6 @@ constexpr uint64_t kSaveAfterMs = 1000;
 // never holds a wait for ever.
 bool Reached(uint64_t now, uint64_t deadline) {
   return static_cast<int32_t>(static_cast<uint32_t>(now - deadline)) >= 0;
-}
-
-bool MustEnd(const EngineState& st) {
-  return st.shell.menuResetRequested || st.shell.ShutdownInProgress || st.shell.RestartRequested;
-}
-
-bool IsPointerMessage(LastMessage m) {
-  return m == LastMessage::MouseMove || m == LastMessage::LeftDown || m == LastMessage::LeftUp ||
-         m == LastMessage::RightDown || m == LastMessage::RightUp;
 }
 
 // A key the wait can report, the switch that asks for it, and its code.
@@ -178,7 +170,7 @@ struct Wait {
 
   void WaitForRelease(Key k, bool atMostRepeat) {
     const uint64_t from = Now();
-    while (Held(k) && !MustEnd(st) && !(atMostRepeat && Now() - from >= kKeyRepeatMs)) {
+    while (Held(k) && !WaitMustEnd(st) && !(atMostRepeat && Now() - from >= kKeyRepeatMs)) {
       PumpOneMessage(st, PumpVariant::A);
     }
     st.input.leftClick = false;  // Space and Enter also counted as a click: that is spent here
@@ -232,7 +224,7 @@ int Wait::Run() {
     const ButtonWaitOptions& o = Options();
     if (o.getSkipOff && TextSkipMode(st) != skipAtStart) return Finish(-60);
     if (o.getSkipOff && TextAutoMode(st) != autoAtStart) return Finish(-61);
-    if (MustEnd(st)) return Finish(0);
+    if (WaitMustEnd(st)) return Finish(0);
     // (Once the wait has lasted a second the read history and the global variables are
     // written, when those files are kept.)
     if (!saved && Now() - t0 > kSaveAfterMs) saved = true;
