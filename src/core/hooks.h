@@ -9,6 +9,7 @@
 // caller (script/script_calls.h, graphics/text_layer.h, archive/archive.h). Work before a
 // statement goes through core/pending_work.h.
 #include <string_view>
+#include <vector>
 
 namespace talemill {
 
@@ -33,13 +34,20 @@ struct EngineHooks {
   void (*softReset)(EngineState&) = nullptr;
   // What `game` does after ending the define block (menu bar, fonts, layer plug-ins).
   void (*defineBlockEnded)(EngineState&) = nullptr;
+  // Writes the persistent files (read history, globals, environment, logs); the waits call it
+  // once they have lasted a second.
+  void (*writePersistentFiles)(EngineState&) = nullptr;
 
-  // System's label log (every jump and label line) and the file and label log queries, called
-  // by script. These are sideways calls that system fills in; they move to script's
-  // registrations (script/script_calls.h) with the logs' own work.
+  // Sideways calls still to become registrations: system's logs and backlog, filled in by
+  // system's InstallMemoryHooks (called from InstallEngine).
+  // The label log (every jump and label line) and the file and label log queries (script).
   void (*logLabel)(EngineState&, std::string_view name) = nullptr;
   bool (*isFileLogged)(EngineState&, std::string_view name) = nullptr;
   bool (*isLabelLogged)(EngineState&, std::string_view name) = nullptr;
+  // The file log: every picture, sound and movie name loaded (graphics, sound).
+  void (*logFile)(EngineState&, std::string_view name) = nullptr;
+  // The backlog viewer (a click wait's wheel turn, text); true when the reader left it.
+  bool (*viewBacklog)(EngineState&) = nullptr;
 };
 
 // One turn of the message pump (nothing without a pump: 0).

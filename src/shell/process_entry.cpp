@@ -12,6 +12,8 @@
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "system/remembered_files.h"
+#include "system/remembered_files.h"
 #include "text/text_init.h"
 
 namespace talemill {
@@ -33,11 +35,13 @@ void InstallEngine(EngineState& st) {
   st.hooks.destroy = DestroyHandling;
   st.hooks.softReset = SoftReset;
   st.hooks.defineBlockEnded = MenuAtDefineEnd;  // the menu's part of `game`
+  st.hooks.writePersistentFiles = WritePersistentFiles;
   // Sideways calls: each subsystem registers what it offers those below it.
   TextInit(st);         // the display line and the text window's layer
   InstallSound(st);     // voice shortcuts, stop all sound
   InstallArchives(st);  // resources for the script's file commands
   InstallTraps(st);     // the trap check before a statement
+  InstallMemoryHooks(st);  // read marks, the file and label logs
   if (st.platform) st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 

@@ -5,6 +5,7 @@
 #include "script/script_calls.h"
 #include "text/click_wait.h"
 #include "text/text_engine.h"
+#include "text/text_services.h"
 #include "text/text_sprite.h"
 #include "text/text_window.h"
 
@@ -35,6 +36,10 @@ void TextInit(EngineState& st) {
   layer.erase = EraseTextWindowNow;
   layer.buildStringSprite = BuildStringSprite;
   layer.skipping = Skipping;
+  layer.textCoverage = TextCoverage;
+  layer.reloadWindowImage = ReloadWindowImage;
+  layer.windowImage = WindowImage;
+  layer.windowRect = WindowRectInclusive;
   RegisterTextLayer(st, layer);
   st.text.window.right = st.ScreenWidth;
   st.text.window.bottom = st.ScreenHeight;
