@@ -59,6 +59,13 @@ void StopEverySound(EngineState& st);
 void SetVoiceVolume(EngineState& st, int volume);
 void SetEffectVolume(EngineState& st, int volume);
 void SetMusicVolume(EngineState& st, int volume);
+// The volumes as last set (the music's set volume, not where ducking or a fade has it now).
+int VoiceVolume(const EngineState& st);
+int EffectVolume(const EngineState& st);
+int MusicSetVolume(const EngineState& st);
+// `bgmdownmode`: the music is lowered while a voice plays.
+bool BgmDownMode(const EngineState& st);
+void SetBgmDownMode(EngineState& st, bool on);
 
 // --- Saves ---------------------------------------------------------------------------------
 
