@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layering check (CI runs it with every test run):
-#  1. SDL, ImGui and OS headers appear only in src/platform.
+#  1. SDL, ImGui, FFmpeg and OS headers appear only in src/platform.
 #  2. Outside src/platform, only the platform's interface headers are included.
 #  3. Each folder of src/ includes only the folders the matrix below allows: core at the bottom,
 #     the subsystems above it, the shell on top. A new upward or sideways include fails here;
@@ -17,14 +17,14 @@ fail() {
 }
 
 # 1. OS headers.
-pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|imgui|windows\.h|unistd\.h|dlfcn\.h|sys/|fontconfig|ft2build|iconv\.h|fcntl\.h|dirent\.h|spawn\.h|pthread\.h|signal\.h)'
+pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL|imgui|windows\.h|unistd\.h|dlfcn\.h|sys/|fontconfig|ft2build|iconv\.h|fcntl\.h|dirent\.h|spawn\.h|pthread\.h|signal\.h|libav|libsw)'
 if hits=$(grep -rnE "$pattern" src --include='*.h' --include='*.cpp' | grep -v '^src/platform/'); then
   fail "Platform headers outside src/platform:" "$hits"
 fi
 
 # 2. The platform's interface: what engine code may include of src/platform. The back ends
 #    (SDL window, ImGui, headless timeline and frames, font engine) stay behind it.
-platform_interface='platform|files|process|cp932|dynlib|font|font_list|instance_lock|audio_decode|audio_output'
+platform_interface='platform|files|process|cp932|dynlib|font|font_list|instance_lock|audio_decode|audio_output|picture_decode'
 if hits=$(grep -rnE '#[[:space:]]*include[[:space:]]*"platform/' src tools --include='*.h' --include='*.cpp' |
           grep -v '^src/platform/' | grep -vE "\"platform/(${platform_interface})\.h\""); then
   fail "Platform back-end headers outside src/platform (use the interface in platform/platform.h):" "$hits"
