@@ -192,8 +192,12 @@ void CmdGetwindowsize(EngineState& st, const CommandDef&) {
 
 void CmdSpreload(EngineState& st, const CommandDef&) {
   const int n = ReadNumber(st);
+  if (n == -1) {
+    if (st.hooks.reloadWindowImage) st.hooks.reloadWindowImage(st);  // the text window's picture
+    return;
+  }
   SpriteSlot* slot = UsedSlot(st, n);
-  if (!slot) return;  // -1 (the text-window image) belongs to the text window
+  if (!slot) return;
   slot->sprite.tag.clear();
   LoadSpriteImageJ(st, slot->sprite, slot->tag);
 }
