@@ -188,12 +188,12 @@ class SdlPlatform final : public Platform {
               static_cast<int>(BoxAnswer::Ok), "OK"}};
         break;
       case BoxButtons::YesNo:
-        b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Yes), "はい"},
-             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::No), "いいえ"}};
+        b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Yes), Utf8(u8"はい")},
+             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::No), Utf8(u8"いいえ")}};
         break;
       case BoxButtons::OkCancel:
         b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Ok), "OK"},
-             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::Cancel), "キャンセル"}};
+             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::Cancel), Utf8(u8"キャンセル")}};
         break;
     }
     SDL_MessageBoxData data{};
