@@ -70,8 +70,8 @@ ImGuiMenuBar::ImGuiMenuBar(SdlWindow& win) : win_(win) {
   ImGui::SetCurrentContext(previous);
 }
 
-// The captions' size: the size of the original's menu font in a window at scale 1, where the
-// whole bar must fit in 640 pixels; larger on a scaled window or a full display.
+// The captions' size: a Windows menu font's size in a window at scale 1, where the whole bar
+// must fit in 640 pixels; larger on a scaled window or a full display.
 int ImGuiMenuBar::FontPixelsFor(const SdlWindow& win) {
   return win.fullScreen || win.scale > 1 ? kLargeFontPixels : kSmallFontPixels;
 }
