@@ -202,7 +202,7 @@ bool ViewBacklog(EngineState& st) {
       while (Held(st, Key::Escape) && !EndRequested(st)) PumpOneMessage(st, PumpVariant::A);
       break;
     }
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
   Leave(st);
   return true;

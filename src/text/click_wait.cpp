@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/pending_work.h"
 #include "graphics/blend.h"
 #include "graphics/loader.h"
@@ -174,7 +175,7 @@ void ClickWait(EngineState& st) {
     if (t.cursorKind != 0 && handled && in.lastMessage == LastMessage::Wheel && in.wheelDelta > 0 && st.hooks.viewBacklog) {
       st.hooks.viewBacklog(st);
     }
-    AnimationTick(st);
+    AdvanceAnimations(st);
     AnimateCursor(st, cursor);
     if (EndRequested(st)) waiting = false;
   }
@@ -203,7 +204,7 @@ void TimedWait(EngineState& st, int ms, bool clickable) {
       if (!enter && enterNoted) return;
     }
     if (st.text.skipMode && clickable) return;
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
 }
 
