@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
 #include "core/hooks.h"
 #include "graphics/compose.h"
 #include "input/button_light.h"
@@ -232,7 +233,7 @@ int Wait::Run() {
     if (TimedOut()) break;
     if (TextKindEnds()) return Finish(0);
     if (!PumpOneMessage(st, PumpVariant::B)) {
-      AnimationTick(st);
+      AdvanceAnimations(st);
       continue;
     }
     if (IsPointerMessage(in.lastMessage)) {
@@ -273,7 +274,7 @@ int Wait::Run() {
         return Finish(n);
       }
     }
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
   // The time-out.
   WriteFiles();
