@@ -11,6 +11,7 @@
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "system/saves.h"
 #include "text/text_init.h"
 
 namespace talemill {
@@ -34,6 +35,7 @@ void InstallShellHooks(EngineState& st) {
   st.hooks.resourceExists = ResourceExists;
   st.hooks.extractResource = ExtractResource;
   TextInit(st);
+  SystemStartUp(st);
   st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 

@@ -41,7 +41,9 @@ TEST(CheckTraps, WhichInputFiresWhichTrap) {
     EXPECT_EQ(st->ReadPos != start, c.fires) << c.what;
     // A trap fires once: its label goes, and the click is used up.
     EXPECT_EQ(trap.label.empty(), c.fires) << c.what;
-    if (c.fires) EXPECT_FALSE(st->input.leftClick || st->input.rightClick) << c.what;
+    if (c.fires) {
+      EXPECT_FALSE(st->input.leftClick || st->input.rightClick) << c.what;
+    }
   }
 }
 
