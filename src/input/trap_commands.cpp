@@ -30,15 +30,13 @@ TrapWord ReadTrapWord(EngineState& st, std::string& label) {
   return kTrapBad;
 }
 
-// The hook the execution loop calls before each statement is there only while a trap waits.
-void UpdateTrapHook(EngineState& st) { st.hooks.checkTraps = TrapsArmed(st) ? CheckTraps : nullptr; }
 
 void Resume(EngineState& st, TrapHold& hold, std::string& label) {
   if (hold == TrapHold::Fired && !label.empty()) {
     const std::string target = label;
     label.clear();
     hold = TrapHold::Armed;
-    UpdateTrapHook(st);
+    UpdateTrapWork(st);
     GotoLabel(st, target);
     return;
   }
@@ -77,7 +75,7 @@ void CmdTrap(EngineState& st, const CommandDef& cmd) {
     case kTrapBad:
       FatalError(st, "エラー", "trap命令のパラメータは、offもしくは*ラベル名もしくはstopもしくはresumeです。");
   }
-  UpdateTrapHook(st);
+  UpdateTrapWork(st);
 }
 
 void CmdTimerTrap(EngineState& st, const CommandDef&) {
@@ -99,7 +97,7 @@ void CmdTimerTrap(EngineState& st, const CommandDef&) {
     case kTrapBad:
       FatalError(st, "エラー", "timertrap命令の第一パラメータは、offもしくは*ラベル名もしくはstopもしくはresumeです。");
   }
-  UpdateTrapHook(st);
+  UpdateTrapWork(st);
 }
 
 void CmdLrTrapValue(EngineState& st, const CommandDef&) {

@@ -2,6 +2,7 @@
 #include "input/traps.h"
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "platform/platform.h"
 #include "script/labels.h"
 #include "script/variables.h"
@@ -44,7 +45,22 @@ bool TrapsArmed(const EngineState& st) {
   return t.timer.mode ? !t.timer.label.empty() : !t.click.label.empty();
 }
 
+void UpdateTrapWork(EngineState& st) {
+  // Registered here as well as at start-up, so that an engine with only the trap commands works.
+  RegisterPendingWork(st, PendingWork::Traps, CheckTraps);
+  if (TrapsArmed(st)) {
+    SetPendingWork(st, PendingWork::Traps);
+  } else {
+    ClearPendingWork(st, PendingWork::Traps);
+  }
+}
+
+void NoteTrapsAfterPump(EngineState& st) {
+  if (TrapsArmed(st)) SetPendingWork(st, PendingWork::Traps);
+}
+
 void CheckTraps(EngineState& st) {
+  ClearPendingWork(st, PendingWork::Traps);
   TrapState& t = st.input.traps;
   if (t.timer.mode) {
     if (t.timer.label.empty() || !DeadlinePassed(TrapClock(st), t.timer.deadline)) return;
@@ -69,7 +85,7 @@ void ResetTraps(EngineState& st) {
   t.click = ClickTrap{};
   t.timer = TimerTrap{};
   t.valueArmed = false;
-  st.hooks.checkTraps = nullptr;
+  ClearPendingWork(st, PendingWork::Traps);
 }
 
 }  // namespace talemill

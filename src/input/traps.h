@@ -8,9 +8,17 @@ namespace talemill {
 
 struct EngineState;
 
-// Before each statement of the script: fires a due timer trap, or a click trap whose click has
-// come, by jumping to its label.
+// The trap check, run by the execution loop before a statement while PendingWork::Traps is set:
+// fires a due timer trap, or a click trap whose click has come, by jumping to its label, and
+// clears the bit (the next pump turn sets it again while a trap is armed).
 void CheckTraps(EngineState& st);
+// After a trap command: with a trap armed, its check runs before the next statement; with none,
+// it does not run at all.
+void UpdateTrapWork(EngineState& st);
+// A pump turn has passed, so a click may have come or the clock moved on: while a trap is armed,
+// its check runs before the next statement. Between pump turns nothing can fire a trap, so the
+// statements between them run on the loop's fast path.
+void NoteTrapsAfterPump(EngineState& st);
 // Whether CheckTraps has anything to look at (a trap with a label).
 bool TrapsArmed(const EngineState& st);
 // A button release seen by the window procedure: writes 1 (left) or -1 (right) into the

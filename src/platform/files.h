@@ -28,10 +28,6 @@ struct AtomicWriteOps {
 };
 const AtomicWriteOps& RealAtomicWriteOps();
 bool WriteFileAtomicWith(const AtomicWriteOps& ops, const std::string& hostPath, std::string_view data);
-// Whether files can be made in the folder.
-bool IsWritableDirectory(const std::string& hostPath);
-// $XDG_DATA_HOME, else ~/.local/share; empty when neither is known.
-std::string UserDataHome();
 bool IsRegularFile(const std::string& hostPath);
 std::optional<uint64_t> FileSize(const std::string& hostPath);
 bool RemoveFile(const std::string& hostPath);
@@ -48,5 +44,9 @@ bool IsDirectory(const std::string& hostPath);
 bool ChangeDirectory(const std::string& hostPath);
 // Creates the folder and its parents when missing.
 bool MakeDirectories(const std::string& hostPath);
+// The folder can be written to: files can be made and replaced in it.
+bool IsWritableDirectory(const std::string& hostPath);
+// The user's data folder: $XDG_DATA_HOME, else $HOME/.local/share; empty when neither is known.
+std::string UserDataHome();
 
 }  // namespace talemill::platform

@@ -4,9 +4,11 @@
 #include <iterator>
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/menu_links.h"
+#include "system/read_history.h"
 
 namespace talemill {
 
@@ -45,7 +47,7 @@ void ShowVersion(EngineState& st, int) {
 }
 
 void StartSkip(EngineState& st, int) {
-  if (st.shell.menu.readSkipOn && UnreadTextAtReadPos(st)) return;
+  if (SkipRefusedAtReadPos(st)) return;
   SetSkipMode(st, true);
 }
 
@@ -88,13 +90,13 @@ void CdOff(EngineState& st, int) {
 
 void ReadSkip(EngineState& st, int command) {
   TickOneOf(st.shell.menu, {kCmdReadSkipOn, kCmdReadSkipOff}, command);
-  st.shell.menu.readSkipOn = command == kCmdReadSkipOn;
+  SetReadSkipOn(st, command == kCmdReadSkipOn);
 }
 
 void AskReset(EngineState& st, int) {
   if (st.platform->MessageBox("リセット確認", "リセットしますか？", platform::BoxButtons::YesNo,
                               platform::BoxIcon::Question) == platform::BoxAnswer::Yes) {
-    st.shell.menuResetRequested = true;
+    SetPendingWork(st, PendingWork::Reset);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "system/saves.h"
+#include "system/remembered_files.h"
 #include "text/text_init.h"
 
 namespace talemill {
@@ -34,6 +35,8 @@ void InstallShellHooks(EngineState& st) {
   st.hooks.defineBlockEnded = MenuAtDefineEnd;  // the menu's part of `game`
   st.hooks.resourceExists = ResourceExists;
   st.hooks.extractResource = ExtractResource;
+  st.hooks.writePersistentFiles = WritePersistentFiles;
+  InstallMemoryHooks(st);
   TextInit(st);
   SystemStartUp(st);
   st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });

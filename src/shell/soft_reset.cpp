@@ -1,6 +1,7 @@
 // The soft reset: the engine's start state, then the read position at *start.
 #include "archive/archive.h"
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "graphics/compose.h"
 #include "input/input_init.h"
 #include "input/traps.h"
@@ -30,8 +31,7 @@ void SoftReset(EngineState& st) {
   // 6. Save points on; text mode and right-click mode 1; abort flags, skip and auto modes,
   //    effect speed, pending trap labels (each subsystem, as it comes).
   TextSoftReset(st);
-  st.shell.menuResetRequested = false;
-  st.shell.systemResetRequested = false;
+  ClearPendingWork(st, PendingWork::Reset);
   // 7. Backlog and histories cleared; font, cursors and text window back to their defaults.
   // 8. The off-screen surfaces and the window go black; pictures and sprites are forgotten.
   ResetGraphics(st);

@@ -9,6 +9,7 @@
 #include "script/readers.h"
 #include "script/variables.h"
 #include "system/commands.h"
+#include "system/engine_files.h"
 #include "system/saves.h"
 
 namespace talemill {
@@ -33,13 +34,11 @@ void CmdLoadGosub(EngineState& st, const CommandDef&) { st.system.saves.loadGosu
 void CmdSaveOn(EngineState& st, const CommandDef& cmd) {
   // Turning save points off keeps the snapshot of the last one.
   st.system.saves.savePointsOn = cmd.arg != 0;
+  if (cmd.arg != 0) NoteSavePointDue(st);
 }
 
-void CmdSaveDir(EngineState& st, const CommandDef&) {
-  std::string dir = ReadString(st);
-  while (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
-  st.system.saves.saveDir = dir;
-}
+// A folder beneath the one engine files go to; a name that would leave it is refused.
+void CmdSaveDir(EngineState& st, const CommandDef&) { SetSaveFolder(st, ReadString(st)); }
 
 void CmdSaveFileExist(EngineState& st, const CommandDef&) {
   const int v = ReadNumVarRef(st, "savefileexistの第一引数は数字変数です。", "エラー");

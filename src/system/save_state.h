@@ -11,9 +11,6 @@ struct SaveState {
   int snapshotPos = 0;        // ReadPos of that save point
   bool trailerAppended = false;
   bool haveSnapshot = false;
-  std::string saveDir;        // `savedir`, as the script gave it (no trailing '\\')
-  std::string fallbackDir;    // host folder used when the game folder cannot be written
-  bool fallbackAnnounced = false;
   std::string loadGosubLabel; // `loadgosub`
   bool loadHappened = false;
 };

@@ -5,12 +5,14 @@
 
 #include "core/char_class.h"
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "script/call_stack.h"
 #include "script/dispatch.h"
 #include "script/labels.h"
 #include "sound/sound.h"
+#include "system/engine_files.h"
 #include "system/save_block.h"
 #include "text/save_record.h"
 
@@ -52,32 +54,6 @@ std::string SlotName(int slot, const char* extension) {
   return name;
 }
 
-// The folder saves live in: the game folder, or where it cannot be written the user's data
-// folder for this game (said once).
-std::string SaveBase(EngineState& st) {
-  SaveState& s = st.system.saves;
-  if (!s.fallbackDir.empty()) return s.fallbackDir;
-  const std::string& game = st.shell.gameDir;
-  if (game.empty() || platform::IsWritableDirectory(game)) return game.empty() ? std::string(".") : game;
-  const std::string home = platform::UserDataHome();
-  if (home.empty()) return game;
-  std::string name = game;
-  while (name.size() > 1 && name.back() == '/') name.pop_back();
-  name = name.substr(name.find_last_of('/') + 1);
-  s.fallbackDir = home + "/talemill/" + name;
-  if (!s.fallbackAnnounced) {
-    std::fprintf(stderr, "talemill: the game folder cannot be written; saves go to %s\n", s.fallbackDir.c_str());
-    s.fallbackAnnounced = true;
-  }
-  return s.fallbackDir;
-}
-
-std::string SlotFolder(EngineState& st) {
-  const std::string base = SaveBase(st);
-  const std::string& dir = st.system.saves.saveDir;
-  return dir.empty() ? base : platform::ResolvePath(base, dir);
-}
-
 void ShowDamaged(EngineState& st) {
   if (st.platform) {
     st.platform->MessageBox("エラー", "セーブデータが壊れています。", platform::BoxButtons::Ok, platform::BoxIcon::Error);
@@ -98,16 +74,25 @@ void TakeSnapshot(EngineState& st) {
 
 void SavePointCheck(EngineState& st) {
   const SaveState& s = st.system.saves;
-  if (!s.savePointsOn || st.script.defineMode || st.text.column != 0 || st.text.line != 0) return;
+  if (!s.savePointsOn || st.script.defineMode || st.text.column != 0 || st.text.line != 0) {
+    // No save points until the next page is cleared (or save points come on again).
+    ClearPendingWork(st, PendingWork::SavePoint);
+    return;
+  }
   const char c = st.Cur();
   // Separators, labels and comments change nothing: the statement after them is the point.
   if ((ClassOf(c) & kCharSeparator) || c == '*' || c == ';' || c == '\0') return;
-  if (StatementOnlyComputes(st, st.ReadPos)) return;
-  TakeSnapshot(st);
+  ClearPendingWork(st, PendingWork::SavePoint);
+  // Statements that only compute are passed over on the loop's fast path: the next statement
+  // that may wait, type or change what a save keeps is the point.
+  if (!StatementOnlyComputes(st, st.ReadPos)) TakeSnapshot(st);
+  SetPendingBeforeUnplain(st, PendingWork::SavePoint);
 }
 
+void NoteSavePointDue(EngineState& st) { SetPendingWork(st, PendingWork::SavePoint); }
+
 bool FindSlotFile(EngineState& st, int slot, const char* extension, std::string& hostPath) {
-  auto found = platform::FindFile(SlotFolder(st), SlotName(slot, extension));
+  auto found = EngineFileReadPath(st, SlotName(slot, extension), true);
   if (!found || !platform::IsRegularFile(*found)) return false;
   hostPath = *found;
   return true;
@@ -122,9 +107,7 @@ bool SaveToSlot(EngineState& st, int slot, const std::string& tail) {
     WriteSaveTrailer(s.snapshot, trailer);
     s.trailerAppended = true;
   }
-  const std::string folder = SlotFolder(st);
-  platform::MakeDirectories(folder);
-  const std::string path = platform::ResolvePath(folder, SlotName(slot, ".dat"));
+  const std::string path = EngineFileWritePath(st, SlotName(slot, ".dat"), true);
   bool ok;
   if (tail.empty()) {
     ok = platform::WriteFileAtomic(path, s.snapshot);
@@ -164,6 +147,7 @@ bool LoadFromSlot(EngineState& st, int slot) {
   MarkGameLoaded(st);
   st.system.saves.loadHappened = true;
   TakeSnapshot(st);
+  NoteSavePointDue(st);
   const std::string& gosub = st.system.saves.loadGosubLabel;
   if (!gosub.empty()) {
     PushSubroutine(st, st.ReadPos, FrameKind::Subroutine, "gosub文のせいでスタックが溢れました。");
@@ -179,8 +163,9 @@ void ResetSaves(EngineState& st) {
   s.trailerAppended = false;
   s.snapshot.clear();
   s.loadHappened = false;
+  NoteSavePointDue(st);
 }
 
-void SystemStartUp(EngineState& st) { st.hooks.savePoint = SavePointCheck; }
+void SystemStartUp(EngineState& st) { RegisterPendingWork(st, PendingWork::SavePoint, SavePointCheck); }
 
 }  // namespace talemill

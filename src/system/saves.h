@@ -11,6 +11,9 @@ struct EngineState;
 // statement after them is a save point too), so the state is copied only before one that may
 // wait, type or change what a save keeps.
 void SavePointCheck(EngineState& st);
+// The text window is at the top of an empty page again (or save points came on): a save point
+// is due before the next statement.
+void NoteSavePointDue(EngineState& st);
 // Makes the running state the snapshot, at the current read position.
 void TakeSnapshot(EngineState& st);
 // Writes the snapshot to the slot (and `tail` after it, for `savegame2`), replacing the file
@@ -25,7 +28,7 @@ bool LoadFromSlot(EngineState& st, int slot);
 bool FindSlotFile(EngineState& st, int slot, const char* extension, std::string& hostPath);
 // The soft reset's share: save points on, no snapshot.
 void ResetSaves(EngineState& st);
-// Start-up: the hooks the execution loop calls.
+// Start-up: the save-point work the execution loop runs.
 void SystemStartUp(EngineState& st);
 
 }  // namespace talemill

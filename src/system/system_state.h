@@ -2,12 +2,14 @@
 // The system subsystem's record of EngineState. Plain data; include only core headers here.
 #include "system/menu_state.h"
 #include "system/save_state.h"
+#include "system/memory_state.h"
 
 namespace talemill {
 
 struct SystemState {
   SaveState saves;
   SystemMenuState menu;
+  MemoryState memory;  // read history, globals, logs and where their files go
 };
 
 }  // namespace talemill

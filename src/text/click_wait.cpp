@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "graphics/blend.h"
 #include "graphics/loader.h"
 #include "platform/platform.h"
@@ -23,7 +24,7 @@ uint64_t Now(EngineState& st) { return st.platform->NowMs(); }
 bool KeyIsHeld(EngineState& st, Key k) { return st.platform && st.platform->KeyHeld(k); }
 
 bool EndRequested(const EngineState& st) {
-  return st.shell.menuResetRequested || st.shell.ShutdownInProgress || st.shell.RestartRequested;
+  return IsWorkPending(st, PendingWork::Reset) || st.shell.ShutdownInProgress || st.shell.RestartRequested;
 }
 
 // Cursor picture of the running wait, loaded on first use. A missing picture shows nothing.
@@ -147,9 +148,13 @@ void ClickWait(EngineState& st) {
   }
   const uint64_t t0 = Now(st);
   bool waiting = !EndRequested(st);
+  bool filesWritten = false;
   while (waiting) {
-    // (After 1000 ms the read history and the global variables are saved once: the persistent
-    // files' subsystem will be called here.)
+    // A reader who pauses a second has the read history, the globals and the settings on disk.
+    if (!filesWritten && Now(st) - t0 > 1000) {
+      filesWritten = true;
+      if (st.hooks.writePersistentFiles) st.hooks.writePersistentFiles(st);
+    }
     if (AutoModeDue(st, t0)) break;
     if (t.autoClick && Now(st) >= t0 + static_cast<uint64_t>(std::max(0, t.autoClickTime))) break;
     PumpOneMessage(st, PumpVariant::B);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "input/traps.h"
+#include "script/command_table.h"
+#include "script/execute.h"
+#include "script/labels.h"
 #include "../script/script_test_engine.h"
 
 namespace talemill::test {
@@ -64,6 +68,28 @@ TEST(CheckTraps, StoppedTrapNotesTheClickAndTimerModeSuspendsClickTraps) {
   CheckTraps(*st);
   EXPECT_EQ(st->ReadPos, start);
   EXPECT_EQ(trap.label, "hit");
+}
+
+// An armed trap costs the loop nothing between pump turns: the click a pump turn brings fires it
+// before the statement after that turn, in the middle of a loop of plain statements.
+TEST(CheckTraps, AClickFromAPumpTurnFiresBeforeTheNextStatement) {
+  auto st = MakeScriptEngine(
+      "*define\ngame\n*start\ntrap *hit\nfor %0=1 to 100000\nnext\nmov %2,1\n*hit\nmov %3,%0\nend\n");
+  RegisterCommands(*st, TrapCommands());
+  st->hooks.pump = [](EngineState& e, PumpVariant) {
+    e.input.leftClick = true;
+    NoteTrapsAfterPump(e);
+    return 0;
+  };
+  RunCatchingExit(*st, [&] {
+    ExecuteScript(*st, ExecMode::Define);
+    GotoLabel(*st, "start");
+    ExecuteScript(*st, ExecMode::Game);
+  });
+  EXPECT_EQ(st->script.numVars[2], 0);
+  EXPECT_GT(st->script.numVars[3], 1000);  // the loop pumps every few thousand statements
+  EXPECT_LT(st->script.numVars[3], 100000);
+  EXPECT_FALSE(IsWorkPending(*st, PendingWork::Traps));
 }
 
 TEST(DeadlinePassed, ComparesAcrossTheClockWrap) {
