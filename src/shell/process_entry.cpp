@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
+#include "platform/terminal.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -18,6 +19,7 @@ namespace talemill {
 namespace {
 
 [[noreturn]] void RefuseStart(EngineState& st, const char* text, platform::BoxIcon icon) {
+  platform::PrintBoxReport("起動エラー", text);
   st.platform->MessageBox("起動エラー", text, platform::BoxButtons::Ok, icon);
   // A refused start is a failure, whatever the box says.
   EndRun(st, kExitFatal);
@@ -27,6 +29,8 @@ namespace {
 
 void InstallShellHooks(EngineState& st) {
   st.hooks.pump = PumpMessage;
+  // A box or dialog open in the window still lets the timer and a termination signal through.
+  st.platform->SetModalEventHandler([&st](const platform::Event& ev) { WindowProc(st, ev); });
   st.hooks.fatalError = ShowFatalError;
   st.hooks.destroy = DestroyHandling;
   st.hooks.softReset = SoftReset;
