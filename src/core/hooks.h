@@ -46,14 +46,9 @@ struct EngineHooks {
   bool (*skipping)(EngineState&) = nullptr;
 
   // Calls made by the script's execution loop and readers.
-  // Shell: the soft reset (start state, jump to *start); it clears the reset request that asked for it.
+  // Shell: the soft reset (start state, jump to *start); it clears PendingWork::Reset, the
+  // request that asked for it.
   void (*softReset)(EngineState&) = nullptr;
-  // Input: the timer and click trap checks before each statement.
-  void (*checkTraps)(EngineState&) = nullptr;
-  // System: records a save point when the text window is at the top of an empty page (game mode).
-  void (*savePoint)(EngineState&) = nullptr;
-  // Text: tests and sets the read-history bit of ReadPos.
-  void (*markRead)(EngineState&) = nullptr;
   // System: the label log (every jump and label line) and the file and label log queries.
   void (*logLabel)(EngineState&, std::string_view name) = nullptr;
   bool (*isFileLogged)(EngineState&, std::string_view name) = nullptr;

@@ -24,6 +24,7 @@ struct SpriteSlot {
   bool visible = false;
   int x = 0, y = 0;
   Sprite sprite;
+  int heldDelay = 0;  // the cell delay a hold (spwait) put aside
 };
 
 struct Character {

@@ -37,6 +37,8 @@ struct WindowPlacement {
 // the client's place with the frame centred in the area, never above or left of it.
 WindowPlacement PlaceWindow(const DesktopArea& area, int gameWidth, int gameHeight, int wanted, int barHeight);
 // The game coordinate of a window pixel (may fall outside the screen, like a mouse outside it).
+// The window pixel at a game coordinate (the reverse of WindowToGame).
+void GameToWindow(const GameRect& rect, int gameWidth, int gameHeight, int gx, int gy, int& wx, int& wy);
 void WindowToGame(const GameRect& rect, int gameWidth, int gameHeight, int wx, int wy, int& gx, int& gy);
 
 }  // namespace talemill::platform
