@@ -21,6 +21,8 @@ GOALS = [
     ("BM_CrossfadeFrame", "BM_Memcpy", None, "info"),
     ("BM_ComposeFullVsPixman", "BM_ComposeFull over BM_PixmanOver", 1.0, "paired"),
     ("BM_ComposeFull", "BM_PixmanOver", None, "info"),
+    ("BM_RotateScaleSpriteVsPixmanAffineNearest", "BM_RotateScaleSprite over BM_PixmanAffineNearest", 1.0, "paired"),
+    ("BM_RotateScaleSprite", "BM_PixmanAffineNearest", 1.0, "time"),
     ("BM_JpegLoad", "BM_TjDecompress", 1.1, "time"),
     ("BM_LabelTable", "BM_ScanNewlines", 5.0, "time"),
     ("BM_ReadNumber", None, 50, "ns"),

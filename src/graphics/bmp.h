@@ -3,6 +3,7 @@
 // depths, counts, a file too short for its rows) is refused; the caller treats it as a picture
 // that could not be found. Depths 1 and 4 become 8-bit with their palette; 16 and 32 become
 // 24-bit; top-down files are turned bottom-up.
+#include <string>
 #include <string_view>
 
 #include "core/surface.h"
@@ -12,5 +13,10 @@ namespace talemill {
 constexpr int kMaxPictureSide = 16384;
 
 bool DecodeBmp(std::string_view file, Surface& out);
+
+// The surface as a BMP file: 14-byte file header, 40-byte info header (planes 1, no
+// compression), for 8-bit pictures the 256 palette entries, then the rows as stored (bottom-up,
+// padded to 4 bytes). Empty for a surface without pixels.
+std::string EncodeBmp(const Surface& s);
 
 }  // namespace talemill
