@@ -65,6 +65,13 @@ struct EngineHooks {
   void (*logLabel)(EngineState&, std::string_view name) = nullptr;
   bool (*isFileLogged)(EngineState&, std::string_view name) = nullptr;
   bool (*isLabelLogged)(EngineState&, std::string_view name) = nullptr;
+  // System: the file log (every picture, sound and movie name loaded).
+  void (*logFile)(EngineState&, std::string_view name) = nullptr;
+  // Shell: writes the persistent files (read history, globals, environment, logs); the waits
+  // call it once they have lasted a second.
+  void (*writePersistentFiles)(EngineState&) = nullptr;
+  // System: the backlog viewer (a click wait's wheel turn); true when the reader left it.
+  bool (*viewBacklog)(EngineState&) = nullptr;
   // Plug-ins: every layer plug-in's finalisation entry (`end`, before the window goes).
   void (*finalizeLayerPlugins)(EngineState&) = nullptr;
   // Shell: what `game` does after ending the define block (menu bar, fonts, layer plug-ins).

@@ -12,6 +12,7 @@
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "system/remembered_files.h"
 #include "text/text_init.h"
 
 namespace talemill {
@@ -37,6 +38,8 @@ void InstallShellHooks(EngineState& st) {
   st.hooks.defineBlockEnded = MenuAtDefineEnd;  // the menu's part of `game`
   st.hooks.resourceExists = ResourceExists;
   st.hooks.extractResource = ExtractResource;
+  st.hooks.writePersistentFiles = WritePersistentFiles;
+  InstallMemoryHooks(st);
   TextInit(st);
   st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }

@@ -49,6 +49,14 @@ void ShowFatalError(EngineState& st, std::string_view title, std::string_view me
 // platform's closing work (exit.png, the exit line).
 void DestroyHandling(EngineState& st, int exitCode);
 
+// Writes the read history, the global variables (after `globalon`), the environment file and
+// the file and label logs (when on); each only when its content changed.
+void WritePersistentFiles(EngineState& st);
+// Start-up, after the define block: the settings the environment file keeps (window mode,
+// sound, text speed, CD, read-history skip, page-at-a-time, font, volumes, save folder, auto
+// mode), applied through the menu's own commands where the menu shows them.
+void ApplyEnvironment(EngineState& st);
+
 // Loads and binds tmogg.dll when the game folder has it, and calls its Initialize.
 void BindOggPlayer(EngineState& st);
 // Calls the ogg player's Finalize and unloads it.

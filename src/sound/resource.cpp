@@ -10,6 +10,7 @@
 namespace talemill {
 
 std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::string_view name) {
+  if (st.hooks.logFile) st.hooks.logFile(st, name);
   const std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name);
   if (path && platform::IsRegularFile(*path)) return PluginSoundSource{*path, 0, 0};
   // The plug-in reads a stored archive entry in place; a compressed one it cannot.
@@ -22,6 +23,7 @@ std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::str
 }
 
 bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes) {
+  if (st.hooks.logFile) st.hooks.logFile(st, name);
   return ReadResource(st, name, bytes);
 }
 

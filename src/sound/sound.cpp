@@ -75,6 +75,15 @@ void PlayVoiceShortcut(EngineState& st, VoiceRoute route, std::string_view file)
 
 void PlaySoundCue(EngineState& st, std::string_view name) { PlayFileOnChannel(st, 10, name, false, true); }
 
+void PlaySoundOnChannel(EngineState& st, int ch, std::string_view name) {
+  if (!IsBankChannel(ch)) return;
+  if (name.empty()) {
+    StopChannel(st, ch);
+    return;
+  }
+  PlayFileOnChannel(st, ch, name, false, true);
+}
+
 bool IsVoicePlaying(EngineState& st) {
   const SoundState& s = st.sound;
   if (s.channels[0].tmogg) return Tmogg(st).isPlaying && (Tmogg(st).isPlaying(0) & 0xFF) != 0;

@@ -37,6 +37,9 @@ enum class VoiceRoute {
 void PlayVoiceShortcut(EngineState& st, VoiceRoute route, std::string_view file);
 // A menu, selection or click cue on channel 10 (an empty name is silent).
 void PlaySoundCue(EngineState& st, std::string_view name);
+// A sound file played once on bank channel `ch` (the buttons' descriptors); an empty name stops
+// the channel. Channels outside 0-51 are ignored.
+void PlaySoundOnChannel(EngineState& st, int ch, std::string_view name);
 // Whether the voice on channel 0 still plays (auto mode and button waits wait for it).
 bool IsVoicePlaying(EngineState& st);
 // A click during a click wait: stops the wave channel when it plays a `v` voice.
@@ -56,6 +59,13 @@ void StopEverySound(EngineState& st);
 void SetVoiceVolume(EngineState& st, int volume);
 void SetEffectVolume(EngineState& st, int volume);
 void SetMusicVolume(EngineState& st, int volume);
+// The volumes as last set (the music's set volume, not where ducking or a fade has it now).
+int VoiceVolume(const EngineState& st);
+int EffectVolume(const EngineState& st);
+int MusicSetVolume(const EngineState& st);
+// `bgmdownmode`: the music is lowered while a voice plays.
+bool BgmDownMode(const EngineState& st);
+void SetBgmDownMode(EngineState& st, bool on);
 
 // --- Saves ---------------------------------------------------------------------------------
 

@@ -148,9 +148,13 @@ void ClickWait(EngineState& st) {
   }
   const uint64_t t0 = Now(st);
   bool waiting = !EndRequested(st);
+  bool filesWritten = false;
   while (waiting) {
-    // (After 1000 ms the read history and the global variables are saved once: the persistent
-    // files' subsystem will be called here.)
+    // A reader who pauses a second has the read history, the globals and the settings on disk.
+    if (!filesWritten && Now(st) - t0 > 1000) {
+      filesWritten = true;
+      if (st.hooks.writePersistentFiles) st.hooks.writePersistentFiles(st);
+    }
     if (AutoModeDue(st, t0)) break;
     if (t.autoClick && Now(st) >= t0 + static_cast<uint64_t>(std::max(0, t.autoClickTime))) break;
     PumpOneMessage(st, PumpVariant::B);

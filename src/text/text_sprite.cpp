@@ -82,7 +82,9 @@ void BuildStringSprite(EngineState& st, Sprite& s, const StringSpriteRequest& re
   f.glyphHeight = spriteFontSet ? sf.glyphHeight : t.window.glyphHeight;
   f.step = spriteFontSet ? sf.xStep : t.window.xStep;
   if (req.hasSize) {
-    f.glyphWidth = req.glyphWidth, f.glyphHeight = req.glyphHeight, f.step = req.spacing;
+    // The request's spacing is the gap between glyphs: characters advance by width + gap.
+    f.glyphWidth = req.glyphWidth, f.glyphHeight = req.glyphHeight;
+    f.step = static_cast<int>(std::clamp<int64_t>(int64_t{req.glyphWidth} + req.spacing, -kMaxSpriteWidth, kMaxSpriteWidth));
   }
   f.kind = std::clamp(st.input.choice.mojiType, 0, 2);  // `mojitype` unless the tag names a style
   if (req.hasStyle) f.kind = std::clamp(req.style, 0, 2);
@@ -92,7 +94,7 @@ void BuildStringSprite(EngineState& st, Sprite& s, const StringSpriteRequest& re
   f.face = FaceIdFor(st, spriteFontSet ? sf.face : t.pageFace);
   ReleaseSurface(s);
   if (f.glyphWidth <= 0 || f.glyphHeight <= 0 || f.glyphWidth > kMaxGlyphSize || f.glyphHeight > kMaxGlyphSize ||
-      f.step <= 0) {
+      f.step < 0) {
     return;
   }
 
@@ -105,7 +107,8 @@ void BuildStringSprite(EngineState& st, Sprite& s, const StringSpriteRequest& re
   // Only a positive offset widens the cell when the sizes come from the settings.
   const int dx = req.hasSize ? f.shadow.dx : std::max(0, f.shadow.dx);
   const int dy = req.hasSize ? f.shadow.dy : std::max(0, f.shadow.dy);
-  int width = static_cast<int>(req.text.size() / 2) * f.step + std::max(0, f.glyphWidth - f.step);
+  const int64_t characters = static_cast<int64_t>(req.text.size() / 2);
+  int width = static_cast<int>(std::min<int64_t>(characters * f.step, kMaxSpriteWidth)) + std::max(0, f.glyphWidth - f.step);
   if (shadow) width += t.offsetShadow ? dx : 1;
   int height = f.glyphHeight + (shadow && t.offsetShadow ? dy : 0);
   if (f.kind == 2) width += 2, height += 2;

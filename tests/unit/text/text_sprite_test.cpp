@@ -20,7 +20,7 @@ struct SpriteEngine {
     req.colours = std::move(colours);
     req.hasSize = true;
     req.glyphWidth = req.glyphHeight = 20;
-    req.spacing = 20;
+    req.spacing = 0;  // characters 20 apart
     req.hasStyle = true;
     req.style = style;
     Sprite s;
@@ -76,6 +76,71 @@ TEST(StringSprite, PlainTextHasNoInBetweenShades) {
     }
   }
   EXPECT_TRUE(any);
+}
+
+// `:s/w,h,p;`: characters advance by w + p, and one cell is
+// W = characters x step, + (w - step) when the glyph is wider than the step, + 1 for the simple
+// shadow or + dx for the offset shadow, + 2 for outlined text; H = h (+ dy, + 2 likewise).
+TEST(StringSprite, CellSizeFollowsTheGlyphWidthPlusSpacing) {
+  struct Case {
+    int characters, w, h, p;
+    bool shadow, offsetShadow;
+    int dx, dy, kind, colours;
+  };
+  const Case cases[] = {
+      {3, 20, 22, 0, false, false, 0, 0, 0, 1},  {3, 20, 22, 6, false, false, 0, 0, 0, 1},
+      {2, 20, 22, -8, false, false, 0, 0, 0, 2}, {4, 24, 24, -24, false, false, 0, 0, 0, 1},
+      {1, 16, 16, 4, true, false, 0, 0, 0, 1},   {2, 16, 18, 2, true, true, 3, 5, 0, 1},
+      {2, 16, 18, 2, false, true, 3, 5, 0, 1},   {3, 18, 18, 1, false, false, 0, 0, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SpriteEngine e;
+    e.st.text.window.shadow = c.shadow ? 1 : 0;
+    e.st.text.offsetShadow = c.offsetShadow;
+    e.st.text.shadowDx = c.dx;
+    e.st.text.shadowDy = c.dy;
+    StringSpriteRequest req;
+    for (int i = 0; i < c.characters; ++i) req.text += "\x8d\x91";  // 国
+    for (int i = 0; i < c.colours; ++i) req.colours.push_back(0xFFFFFF);
+    req.hasSize = true;
+    req.glyphWidth = c.w, req.glyphHeight = c.h, req.spacing = c.p;
+    req.hasStyle = true, req.style = c.kind;
+    Sprite s;
+    BuildStringSprite(e.st, s, req);
+    const int step = c.w + c.p;
+    int width = c.characters * step + (c.w > step ? c.w - step : 0);
+    int height = c.h;
+    if (c.shadow) width += c.offsetShadow ? c.dx : 1;
+    if (c.shadow && c.offsetShadow) height += c.dy;
+    if (c.kind == 2) width += 2, height += 2;
+    const std::string what = "characters " + std::to_string(c.characters) + " w " + std::to_string(c.w) + " p " +
+                             std::to_string(c.p);
+    EXPECT_EQ(s.surface.width, 2 * c.colours * width) << what;
+    EXPECT_EQ(s.surface.height, height) << what;
+  }
+}
+
+// With a spacing of 10 the second glyph of 20 starts at x = 30: the 10 columns after the first
+// glyph hold no ink.
+TEST(StringSprite, TheSpacingIsTheGapBetweenGlyphs) {
+  SpriteEngine e;
+  StringSpriteRequest req;
+  req.text = "\x81\xa1\x81\xa1";  // ■■, which fill their cells
+  req.colours = {0xFFFFFF};
+  req.hasSize = true;
+  req.glyphWidth = req.glyphHeight = 20;
+  req.spacing = 10;
+  Sprite s;
+  BuildStringSprite(e.st, s, req);
+  ASSERT_EQ(s.surface.width, 2 * (2 * 30));
+  auto columnInk = [&](int x) {
+    int ink = 0;
+    for (int y = 0; y < s.surface.height; ++y) ink = std::max<int>(ink, s.surface.Row(y)[3 * x]);
+    return ink;
+  };
+  for (int x = 21; x < 30; ++x) EXPECT_EQ(columnInk(x), 0) << "column " << x;
+  EXPECT_GT(columnInk(10), 128);
+  EXPECT_GT(columnInk(40), 128);
 }
 
 }  // namespace
