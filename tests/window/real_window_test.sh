@@ -8,7 +8,7 @@
 set -uo pipefail
 engine=$1 closer=$2 game_src=$3 out=$4
 
-log() { echo "[real-window] $*"; }
+log() { echo "[real-window] $(date +%T) $*"; }
 fail() {
   log "FAIL: $*"
   [ -f "$out/engine.log" ] && sed 's/^/[engine] /' "$out/engine.log" | tail -20
@@ -17,6 +17,20 @@ fail() {
 for tool in Xvfb openbox xdotool xdpyinfo xprop convert import tesseract; do
   command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup.sh installs it)"
 done
+
+# No X client may hang the test: each call is bounded, and a hang is named in the log.
+bounded() {
+  local tool=$1
+  shift
+  timeout 20 "$tool" "$@"
+  local code=$?
+  [ "$code" = 124 ] && echo "[real-window] $(date +%T) $tool $* hung" >&2
+  return "$code"
+}
+import() { bounded import "$@"; }
+convert() { bounded convert "$@"; }
+xdotool() { bounded xdotool "$@"; }
+xwininfo() { bounded xwininfo "$@"; }
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -119,8 +133,8 @@ box_key() {
   shift
   wait_for 10 box_shown || fail "no box in the window"
   for ((try = 0; try < 10; try++)); do
-    xdotool windowfocus "$wid" 2>/dev/null
-    xdotool key "$@"
+    timeout 5 xdotool windowfocus "$wid" 2>/dev/null
+    timeout 5 xdotool key "$@"
     wait_for 2 "$done" && return 0
   done
   fail "$done did not come after the keys $*"
@@ -147,7 +161,7 @@ box_click() {
 
 # close_window KEY: sends the close request and answers the question.
 close_window() {
-  "$closer" "$wid" || fail "cannot send the close request"
+  timeout 10 "$closer" "$wid" || fail "cannot send the close request"
   box_key box_gone "$1"
 }
 
@@ -155,7 +169,7 @@ close_window() {
 ocr_box() {
   convert "$1" -gravity center -crop 70%x40%+0+0 +repage -fuzz 15% -trim +repage -colorspace Gray -resize 400% \
     -threshold 50% "$out/ocr.png"
-  tesseract "$out/ocr.png" - -l jpn --psm 6 2>/dev/null | tr -d ' \n'
+  timeout 60 tesseract "$out/ocr.png" - -l jpn --psm 6 2>/dev/null | tr -d ' \n'
 }
 
 engine_exited() { ! kill -0 "$engine_pid" 2>/dev/null; }
@@ -223,9 +237,11 @@ log "OCR of the close question: $text"
 case "$text" in *終了確認*) ;; *) fail "the close question's title does not read 終了確認 (OCR: $text)" ;; esac
 case "$text" in *しますか*) ;; *) fail "the close question does not read しますか (OCR: $text)" ;; esac
 box_key box_gone Escape
+log "answered No"
 sleep 0.5
 engine_exited && fail "the engine ended although the close question was answered No"
 close_window Return
+log "answered Yes"
 wait_for 15 engine_exited || fail "the engine did not end after Yes"
 wait "$engine_pid"
 code=$?
