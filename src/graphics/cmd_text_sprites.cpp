@@ -37,9 +37,9 @@ void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
   StringSpriteRequest req;
   req.text = ReadString(st);
   ReadComma(st);
-  const int x = ReadNumber(st);
+  const int x = ReadCoordinate(st);
   ReadComma(st);
-  const int y = ReadNumber(st);
+  const int y = ReadCoordinate(st);
   if (form == kStrsp) {
     for (int skipped = 0; skipped < 2; ++skipped) {  // columns, rows: the text layer lays out one line
       ReadComma(st);
@@ -49,11 +49,11 @@ void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
   if (form != kLogsp) {
     req.hasSize = true;
     ReadComma(st);
-    req.glyphWidth = ReadNumber(st);
+    req.glyphWidth = ReadCoordinate(st);
     ReadComma(st);
-    req.glyphHeight = ReadNumber(st);
+    req.glyphHeight = ReadCoordinate(st);
     ReadComma(st);
-    req.spacing = ReadNumber(st);
+    req.spacing = ReadCoordinate(st);
     ReadComma(st);
     ReadNumber(st);  // the line pitch
   }

@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 #include "archive/codecs.h"
 #include "core/engine_state.h"
+#include "core/work_cost.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "graphics/bmp.h"
@@ -85,6 +86,7 @@ PictureResult FromArchives(EngineState& st, const std::string& name, Surface& ou
 
 PictureResult ReadPicture(EngineState& st, const std::string& name, Surface& out) {
   if (name.empty()) return PictureResult::Missing;
+  ChargeFileOpen(st);
   const auto path = platform::FindFile(st.shell.gameDir, name);
   if (path && platform::IsRegularFile(*path)) {
     std::string bytes;

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "core/work_cost.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "platform/files.h"
@@ -79,6 +80,7 @@ void CmdCsvOpen(EngineState& st, const CommandDef&) {
   CsvFile& f = st.script.csv;
   if (!f.name.empty()) FatalError(st, "エラー", "CSVファイルを二つ同時に開こうとしました。");
   const char* kCannotOpen = "csvファイルが開けません。";
+  ChargeFileOpen(st);
   CsvFile opened;
   opened.name = name;
   opened.scrambled = mode == "rc" || mode == "wc";

@@ -12,12 +12,13 @@
 
 namespace talemill {
 
+std::vector<CommandSpan> AllCommandTables() {
+  return {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(), ArchiveCommands(),
+          SoundCommands(), InputCommands(), SystemCommands(), PluginCommands()};
+}
+
 void RegisterAllCommands(EngineState& st) {
-  for (CommandSpan table : {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(),
-                            ArchiveCommands(), SoundCommands(), InputCommands(), SystemCommands(),
-                            PluginCommands()}) {
-    RegisterCommands(st, table);
-  }
+  for (CommandSpan table : AllCommandTables()) RegisterCommands(st, table);
 }
 
 }  // namespace talemill

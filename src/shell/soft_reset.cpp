@@ -1,6 +1,7 @@
 // The soft reset: the engine's start state, then the read position at *start.
 #include "archive/archive.h"
 #include "core/engine_state.h"
+#include "core/work_cost.h"
 #include "graphics/compose.h"
 #include "script/csv.h"
 #include "script/execute.h"
@@ -13,6 +14,7 @@
 namespace talemill {
 
 void SoftReset(EngineState& st) {
+  ChargeWork(st, kSoftResetCostMs);
   // 1. The pre-text routine mark; the sphide range (sprites).
   // 2. An open CSV file closes (a temporary copy is deleted) (data commands).
   CloseCsvFile(st);

@@ -3,6 +3,7 @@
 
 #include "archive/archive.h"
 #include "core/engine_state.h"
+#include "core/work_cost.h"
 #include "core/fatal.h"
 #include "platform/files.h"
 #include "sound/sound_ops.h"
@@ -10,6 +11,7 @@
 namespace talemill {
 
 std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::string_view name) {
+  ChargeFileOpen(st);
   const std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name);
   if (path && platform::IsRegularFile(*path)) return PluginSoundSource{*path, 0, 0};
   // The plug-in reads a stored archive entry in place; a compressed one it cannot.
@@ -22,6 +24,7 @@ std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::str
 }
 
 bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes) {
+  ChargeFileOpen(st);
   return ReadResource(st, name, bytes);
 }
 
