@@ -7,7 +7,7 @@ namespace talemill {
 
 struct EngineState;
 
-inline constexpr int kSoftResetCostMs = 1;
+inline constexpr int kSoftResetCostMs = 10;
 inline constexpr int kFileOpenCostMs = 1;
 // A decoded picture: one millisecond for every this many pixels, and at least one.
 inline constexpr int64_t kPixelsPerCostMs = 1 << 16;

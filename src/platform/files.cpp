@@ -134,30 +134,6 @@ bool ReadWholeFile(const std::string& hostPath, std::string& out) {
   return ok;
 }
 
-bool WriteFileAtomic(const std::string& hostPath, std::string_view data) {
-  std::string tmp = hostPath + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0;
-  const char* p = data.data();
-  size_t left = data.size();
-  while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmp.c_str(), hostPath.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
-}
-
 bool IsRegularFile(const std::string& hostPath) {
   struct stat sb;
   return ::stat(hostPath.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);

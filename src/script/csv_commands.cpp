@@ -100,7 +100,7 @@ void CmdCsvOpen(EngineState& st, const CommandDef&) {
   } else if (mode == "w" || mode == "wc") {
     std::optional<std::string> path = WritableGamePath(st, name);
     // The file exists, empty, from the moment it is opened.
-    if (!path || !platform::WriteFileAtomic(*path, "")) FatalError(st, "エラー", kCannotOpen);
+    if (!path || !platform::WriteFileAtomic(st.shell.gameDir, *path, "")) FatalError(st, "エラー", kCannotOpen);
     opened.hostPath = *path;
     opened.writing = true;
     opened.atLineStart = true;
@@ -168,7 +168,7 @@ void CmdCsvWrite(EngineState& st, const CommandDef&) {
     ReadComma(st);
   }
   // Each line goes to the file at once, so nothing is lost when the run ends without csvclose.
-  if (f.writing) platform::AppendToFile(f.hostPath, line);
+  if (f.writing) platform::AppendToFile(st.shell.gameDir, f.hostPath, line);
 }
 
 }  // namespace talemill

@@ -86,14 +86,16 @@ void CmdLabelExist(EngineState& st, const CommandDef&) {
 void CmdFileCreate(EngineState& st, const CommandDef&) {
   std::string name = ReadString(st);
   ChargeFileOpen(st);
-  if (std::optional<std::string> path = WritableGamePath(st, name)) platform::WriteFileAtomic(*path, "");
+  if (std::optional<std::string> path = WritableGamePath(st, name)) platform::WriteFileAtomic(st.shell.gameDir, *path, "");
 }
 
 void CmdFileRemove(EngineState& st, const CommandDef&) {
   std::string name = ReadString(st);
   ChargeFileOpen(st);
   if (!WritableGamePath(st, name)) return;
-  if (std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name)) platform::RemoveFile(*path);
+  if (std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name)) {
+    platform::RemoveFile(st.shell.gameDir, *path);
+  }
 }
 
 void CmdReadFile(EngineState& st, const CommandDef&) {

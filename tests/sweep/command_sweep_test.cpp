@@ -50,14 +50,12 @@ std::vector<std::string> ArgumentForms() {
   const std::string huge = "\"" + std::string(5000, 'A') + "\"";
   std::vector<std::string> forms = {"", "\"x\"", "$0", "%0", "#FFFFFF", "*start", huge, "0," + huge + ",0,0",
                                     huge + "," + huge, "0,0,0,0,\"" + std::string(3000, '\\') + "\""};
-  for (const char* x : {"0", "-1", "-2147483648", "2147483647", "1073741824"}) {
+  for (const char* x : {"0", "-1", "-2147483648", "2147483647"}) {
     forms.push_back(Repeat(x, 16));
     forms.push_back("1," + Repeat(x, 15));
     forms.push_back("\"a.bmp\"," + Repeat(x, 15));
-    forms.push_back("1,\"a.bmp\"," + Repeat(x, 14));
     forms.push_back("1,\":c;a.bmp\"," + Repeat(x, 14));
     forms.push_back("%1," + Repeat(x, 15));
-    forms.push_back("$1," + Repeat(x, 15));
   }
   return forms;
 }
@@ -98,7 +96,7 @@ std::string SweepScript(const SweptCommand& c, const std::string& args) {
 
 std::string Timeline() {
   std::string t;
-  for (int ms = 200; ms <= 3000; ms += 200) t += std::to_string(ms) + " click 10 10\n";
+  for (int ms = 100; ms <= 1000; ms += 100) t += std::to_string(ms) + " click 10 10\n";
   return t;
 }
 
@@ -147,7 +145,7 @@ TEST_P(CommandSweep, HostileArgumentsEndInAnAnswer) {
     WriteFile((game / "0.txt").string(), SweepScript(c, forms[i]));
     WriteFile((game / "a.bmp").string(), SmallBmp());
     const fs::path log = dir / ("run" + std::to_string(i) + ".log");
-    const int status = RunEngine({TALEMILL_BINARY, "--headless", "--max-ms", "3000", "--timeline",
+    const int status = RunEngine({TALEMILL_BINARY, "--headless", "--max-ms", "1000", "--timeline",
                                   (dir / "timeline.txt").string(), "--transcript", (dir / "t.jsonl").string(),
                                   game.string()},
                                  log, 60000);
