@@ -4,6 +4,7 @@
 #include <pixman.h>
 #include <turbojpeg.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "graphics/compose.h"
 #include "graphics/effect_steps.h"
 #include "graphics/jpeg.h"
+#include "graphics/transform_draw.h"
 #include "paired.h"
 
 namespace talemill {
@@ -193,6 +195,79 @@ void BM_ComposeFullVsPixman(benchmark::State& state) {
   bench::RunPairedSteps<ComposeWork, PixmanWork>(state, 8);
 }
 BENCHMARK(BM_ComposeFullVsPixman)->UseManualTime();
+
+// A 400 x 400 picture turned 30 degrees and scaled to 150 % about the middle of an 800 x 600
+// frame, by the extended sprites' routine.
+constexpr int kTurnedSide = 400, kTurnDegrees = 30, kTurnScale = 150;
+
+struct RotateScaleWork {
+  Sprite picture;
+  Surface frame;
+  RotateScaleWork() {
+    ResizeSurface(picture.surface, kTurnedSide, kTurnedSide, 24);
+    FillPattern(picture.surface, 3);
+    picture.transMode = TransMode::Copy;
+    picture.alpha = 255;
+    ResizeSurface(frame, kW, kH, 24);
+    FillPattern(frame, 4);
+  }
+  void Step() {
+    const Placement2 p{kW / 2, kH / 2, kTurnScale, kTurnScale, kTurnDegrees};
+    DrawSprite2(picture, frame, nullptr, p, 255, false);
+    benchmark::DoNotOptimize(frame.pixels.data());
+    benchmark::ClobberMemory();
+  }
+};
+
+// The same picture through the same affine transform, nearest filtering, composited by pixman
+// over the frame (the pixels outside the picture are left alone, as ours are).
+struct PixmanAffineWork {
+  std::vector<uint32_t> pictureStore = std::vector<uint32_t>(static_cast<size_t>(kTurnedSide) * kTurnedSide);
+  std::vector<uint32_t> frameStore = std::vector<uint32_t>(static_cast<size_t>(kW) * kH);
+  pixman_image_t* picture = nullptr;
+  pixman_image_t* frame = nullptr;
+  PixmanAffineWork() {
+    for (size_t i = 0; i < pictureStore.size(); ++i) pictureStore[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    for (size_t i = 0; i < frameStore.size(); ++i) frameStore[i] = 0xFF000000u | static_cast<uint32_t>(i * 40503u);
+    picture = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTurnedSide, kTurnedSide, pictureStore.data(), kTurnedSide * 4);
+    frame = pixman_image_create_bits(PIXMAN_x8r8g8b8, kW, kH, frameStore.data(), kW * 4);
+    // Destination to source: the inverse of the turn and the scale, about both middles.
+    const double theta = -kTurnDegrees * 3.14159265358979323846 / 180.0, k = 100.0 / kTurnScale;
+    const double a = k * std::cos(theta), b = k * std::sin(theta), c = -k * std::sin(theta), d = k * std::cos(theta);
+    const double tx = kTurnedSide / 2 - a * (kW / 2) - b * (kH / 2), ty = kTurnedSide / 2 - c * (kW / 2) - d * (kH / 2);
+    pixman_transform_t t;
+    pixman_transform_init_identity(&t);
+    t.matrix[0][0] = pixman_double_to_fixed(a), t.matrix[0][1] = pixman_double_to_fixed(b);
+    t.matrix[0][2] = pixman_double_to_fixed(tx);
+    t.matrix[1][0] = pixman_double_to_fixed(c), t.matrix[1][1] = pixman_double_to_fixed(d);
+    t.matrix[1][2] = pixman_double_to_fixed(ty);
+    pixman_image_set_transform(picture, &t);
+    pixman_image_set_filter(picture, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    pixman_image_set_repeat(picture, PIXMAN_REPEAT_NONE);
+  }
+  PixmanAffineWork(const PixmanAffineWork&) = delete;
+  PixmanAffineWork& operator=(const PixmanAffineWork&) = delete;
+  ~PixmanAffineWork() {
+    pixman_image_unref(picture);
+    pixman_image_unref(frame);
+  }
+  void Step() {
+    pixman_image_composite32(PIXMAN_OP_OVER, picture, nullptr, frame, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::DoNotOptimize(frameStore.data());
+    benchmark::ClobberMemory();
+  }
+};
+
+void BM_RotateScaleSprite(benchmark::State& state) { bench::RunSteps<RotateScaleWork>(state); }
+BENCHMARK(BM_RotateScaleSprite);
+
+void BM_PixmanAffineNearest(benchmark::State& state) { bench::RunSteps<PixmanAffineWork>(state); }
+BENCHMARK(BM_PixmanAffineNearest);
+
+void BM_RotateScaleSpriteVsPixmanAffineNearest(benchmark::State& state) {
+  bench::RunPairedSteps<RotateScaleWork, PixmanAffineWork>(state, 4);
+}
+BENCHMARK(BM_RotateScaleSpriteVsPixmanAffineNearest)->UseManualTime();
 
 std::vector<unsigned char> MakeJpeg() {
   Surface s;

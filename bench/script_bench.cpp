@@ -9,12 +9,16 @@
 #include <lua.hpp>
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
+#include "graphics/compose.h"
 #include "paired.h"
-#include "script/command_table.h"
-#include "script/commands.h"
+#include "platform/platform.h"
 #include "script/execute.h"
 #include "script/labels.h"
 #include "script/readers.h"
+#include "shell/command_sets.h"
+#include "shell/shell.h"
+#include "sound/sound.h"
 
 namespace talemill {
 namespace {
@@ -88,65 +92,108 @@ namespace {
 
 constexpr int kLoopCount = 100000;
 
-// An engine with the script loop loaded: `for %0=1 to N` / `if %0 mod 3 == 0 add %1,%0` / `next`.
-std::unique_ptr<EngineState> LoopEngine() {
-  auto st = std::make_unique<EngineState>();
-  RegisterCommands(*st, ScriptCommands());
-  st->ScriptText = "*define\nmov %1,0\nfor %0=1 to " + std::to_string(kLoopCount) +
-                   "\nif %0 mod 3 == 0 add %1,%0\nnext\ngame\n";
-  st->FileEndTable.fill(16777215);
-  BuildLabelTable(*st);
-  return st;
+// `for %0=1 to N` / `if %0 mod 3 == 0 add %1,%0` / `next`.
+std::string LoopLines() {
+  return "mov %1,0\nfor %0=1 to " + std::to_string(kLoopCount) + "\nif %0 mod 3 == 0 add %1,%0\nnext\n";
 }
 
-// A Lua state with the same loop loaded as a function on its stack.
-lua_State* LoopChunk() {
-  lua_State* L = luaL_newstate();
-  luaL_openlibs(L);
-  const std::string chunk = "x = 0 for i=1," + std::to_string(kLoopCount) + " do if i%3==0 then x=x+i end end";
-  luaL_loadstring(L, chunk.c_str());
-  return L;
+// An engine wired as talemill wires it at start-up: the headless back end, the shell's hooks,
+// every command set, the mixer and the screen surfaces. The loop runs in the define block, or in
+// game mode from *start up to `definereset`.
+struct WiredEngine {
+  std::unique_ptr<platform::Platform> backEnd;
+  std::unique_ptr<EngineState> st;
+
+  WiredEngine() {
+    platform::Options opts;
+    opts.headless = true;
+    opts.transcriptFile = "/dev/null";
+    opts.maxMs = ~uint64_t{0};  // the pump's empty polls move the virtual clock on
+    std::string error;
+    backEnd = platform::CreateHeadless(opts, error);
+    st = std::make_unique<EngineState>();
+    st->platform = backEnd.get();
+    InstallShellHooks(*st);
+    SoundStartUp(*st, true, "");
+    RegisterAllCommands(*st);
+    st->ScriptText = "*define\n" + LoopLines() + "game\n*start\ntrap *hit\n" + LoopLines() + "definereset\n*hit\nend\n";
+    st->FileEndTable.fill(16777215);
+    BuildLabelTable(*st);
+    InitGraphics(*st);
+  }
+};
+
+struct PlainLoopWork {
+  WiredEngine engine;
+  void Step() {
+    ExecuteScript(*engine.st, ExecMode::Define);
+    benchmark::DoNotOptimize(engine.st->script.numVars[1]);
+  }
+};
+
+// A stand-in for the save-point work that system registers: it runs only when text announces the
+// top of an empty page, and clears its bit.
+void SavePointWork(EngineState& st) {
+  benchmark::DoNotOptimize(st.ReadPos);
+  ClearPendingWork(st, PendingWork::SavePoint);
 }
+
+// The loop as a game runs it: game mode, a trap armed by `trap` (it is checked after every pump
+// turn; the run has no click) and save points on (the text window stands at the top of an empty
+// page when the run starts, so the first statement records one).
+struct GameModeLoopWork {
+  WiredEngine engine;
+  GameModeLoopWork() { RegisterPendingWork(*engine.st, PendingWork::SavePoint, SavePointWork); }
+  void Step() {
+    EngineState& st = *engine.st;
+    st.shell.RestartRequested = false;
+    GotoLabel(st, "start");
+    SetPendingWork(st, PendingWork::SavePoint);
+    ExecuteScript(st, ExecMode::Game);
+    benchmark::DoNotOptimize(st.script.numVars[1]);
+  }
+};
+
+// The same loop in Lua, loaded once as a function on the stack.
+struct LuaLoopWork {
+  lua_State* L = luaL_newstate();
+  LuaLoopWork() {
+    luaL_openlibs(L);
+    const std::string chunk = "x = 0 for i=1," + std::to_string(kLoopCount) + " do if i%3==0 then x=x+i end end";
+    luaL_loadstring(L, chunk.c_str());
+  }
+  ~LuaLoopWork() { lua_close(L); }
+  void Step() {
+    lua_pushvalue(L, -1);
+    lua_pcall(L, 0, 0, 0);
+  }
+};
 
 void BM_ScriptLoop(benchmark::State& state) {
-  auto st = LoopEngine();
-  for (auto _ : state) {
-    ExecuteScript(*st, ExecMode::Define);
-    benchmark::DoNotOptimize(st->script.numVars[1]);
-  }
+  bench::RunSteps<PlainLoopWork>(state);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
 }
 BENCHMARK(BM_ScriptLoop)->Unit(benchmark::kMillisecond);
 
 void BM_LuaLoop(benchmark::State& state) {
-  lua_State* L = LoopChunk();
-  for (auto _ : state) {
-    lua_pushvalue(L, -1);
-    lua_pcall(L, 0, 0, 0);
-  }
-  lua_close(L);
+  bench::RunSteps<LuaLoopWork>(state);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
 }
 BENCHMARK(BM_LuaLoop)->Unit(benchmark::kMillisecond);
 
-// The goal's measure: the two loops in turn, each iteration timing one run of each (see paired.h).
+// The goal's measure: the wired engine's loop and Lua's in turn (see paired.h).
 void BM_ScriptLoopVsLua(benchmark::State& state) {
-  auto st = LoopEngine();
-  lua_State* L = LoopChunk();
-  bench::RunPaired(
-      state,
-      [&] {
-        ExecuteScript(*st, ExecMode::Define);
-        benchmark::DoNotOptimize(st->script.numVars[1]);
-      },
-      [&] {
-        lua_pushvalue(L, -1);
-        lua_pcall(L, 0, 0, 0);
-      });
-  lua_close(L);
+  bench::RunPairedSteps<PlainLoopWork, LuaLoopWork>(state);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
 }
 BENCHMARK(BM_ScriptLoopVsLua)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Game mode with a trap armed and save points on, in turn with the plain loop.
+void BM_ScriptLoopGameMode(benchmark::State& state) {
+  bench::RunPairedSteps<GameModeLoopWork, PlainLoopWork>(state);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
+}
+BENCHMARK(BM_ScriptLoopGameMode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace talemill

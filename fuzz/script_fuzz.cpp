@@ -28,17 +28,18 @@ void CountTurn(EngineState& st) {
 }
 
 // The same bound from the message pump, which the loop calls every few thousand statements:
-// with no per-statement hook, plain commands run back to back in the loop's fast path.
+// with no work pending, plain commands run back to back in the loop's fast path.
 int CountPump(EngineState& st, PumpVariant) {
   if (++static_cast<FuzzEngine&>(st).turns > 5) EndRun(st, kExitTimeLimit);
   return 0;
 }
 
 template <typename Body>
-void Run(const std::string& script, Body body, bool hookEveryStatement = true) {
+void Run(const std::string& script, Body body, bool workEveryStatement = true) {
   auto st = std::make_unique<FuzzEngine>();
-  if (hookEveryStatement) {
-    st->hooks.checkTraps = CountTurn;
+  if (workEveryStatement) {
+    RegisterPendingWork(*st, PendingWork::Traps, CountTurn);  // stays pending: every statement
+    SetPendingWork(*st, PendingWork::Traps);
   } else {
     st->hooks.pump = CountPump;
   }
@@ -59,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Run(text, [](EngineState& st) { ReadNumber(st); });
   Run(text, [](EngineState& st) { ReadString(st); });
   Run(text, [](EngineState& st) { EvalCondition(st, ConditionMode::If); });
-  for (bool hookEveryStatement : {true, false}) {
+  for (bool workEveryStatement : {true, false}) {
     Run(
         "*define\n" + text + "\n",
         [](EngineState& st) {
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           GotoLabel(st, "start");
           ExecuteScript(st, ExecMode::Game);
         },
-        hookEveryStatement);
+        workEveryStatement);
   }
   return 0;
 }

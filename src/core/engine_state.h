@@ -8,6 +8,7 @@
 
 #include "archive/archive_state.h"
 #include "core/hooks.h"
+#include "core/pending_work.h"
 #include "core/random.h"
 #include "graphics/graphics_state.h"
 #include "input/input_state.h"
@@ -39,6 +40,7 @@ struct EngineState {
 
   platform::Platform* platform = nullptr;  // not owned; set by main or the test harness
   EngineHooks hooks;
+  PendingWorkState pending;  // work before the next statement (core/pending_work.h)
 
   ShellState shell;
   ScriptState script;

@@ -2,9 +2,10 @@
 // Calls that cross between subsystems in a direction the folder layering does not allow
 // (a subsystem calling the shell, or two subsystems calling each other). The shell fills these
 // in at start-up; a unit test may leave them empty, and every caller tolerates an empty hook.
-#include <string>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talemill {
 
@@ -42,18 +43,24 @@ struct EngineHooks {
   bool (*textWindowAtBack)(EngineState&) = nullptr;
   // Text: build the pixels of a `:s` string sprite (an Alpha strip, one cell per colour).
   void (*buildStringSprite)(EngineState&, Sprite&, const StringSpriteRequest&) = nullptr;
+  // Text: the coverage (0 ... 255 a pixel, top row first) of `text` drawn with `face` in
+  // half-width cells of halfWidth x height (a two-byte character takes two cells); `coverage`
+  // is resized to (bytes of text x halfWidth) x height. Weight 700 and above draws bold.
+  void (*textCoverage)(EngineState&, std::string_view face, std::string_view text, int halfWidth, int height,
+                       int weight, std::vector<uint8_t>& coverage) = nullptr;
+  // Text: the text-window picture (`spreload -1` loads it again from its tag; `sp_rgb_gradation
+  // -1` recolours it); null when the window has none.
+  void (*reloadWindowImage)(EngineState&) = nullptr;
+  Sprite* (*windowImage)(EngineState&) = nullptr;
+  // Text: the window's rectangle, inclusive (`sp_rgb_gradation -1` marks it dirty).
+  void (*windowRect)(EngineState&, int& left, int& top, int& right, int& bottom) = nullptr;
   // Text: skip mode is on or the skip key is held (effects shorten or cut themselves).
   bool (*skipping)(EngineState&) = nullptr;
 
   // Calls made by the script's execution loop and readers.
-  // Shell: the soft reset (start state, jump to *start); it clears the reset request that asked for it.
+  // Shell: the soft reset (start state, jump to *start); it clears PendingWork::Reset, the
+  // request that asked for it.
   void (*softReset)(EngineState&) = nullptr;
-  // Input: the timer and click trap checks before each statement.
-  void (*checkTraps)(EngineState&) = nullptr;
-  // System: records a save point when the text window is at the top of an empty page (game mode).
-  void (*savePoint)(EngineState&) = nullptr;
-  // Text: tests and sets the read-history bit of ReadPos.
-  void (*markRead)(EngineState&) = nullptr;
   // System: the label log (every jump and label line) and the file and label log queries.
   void (*logLabel)(EngineState&, std::string_view name) = nullptr;
   bool (*isFileLogged)(EngineState&, std::string_view name) = nullptr;

@@ -134,4 +134,28 @@ bool DecodeBmp(std::string_view f, Surface& out) {
   return true;
 }
 
+std::string EncodeBmp(const Surface& s) {
+  if (s.Empty() || (s.bitsPerPixel != 24 && s.bitsPerPixel != 8)) return {};
+  const uint32_t paletteBytes = s.bitsPerPixel == 8 ? 256 * 4 : 0;
+  const uint32_t pixelBytes = static_cast<uint32_t>(s.stride) * static_cast<uint32_t>(s.height);
+  std::string out = "BM";
+  out.reserve(54 + paletteBytes + pixelBytes);
+  AppendLE32(out, 54 + paletteBytes + pixelBytes);
+  AppendLE32(out, 0);
+  AppendLE32(out, 54 + paletteBytes);
+  AppendLE32(out, 40);
+  AppendLE32(out, static_cast<uint32_t>(s.width));
+  AppendLE32(out, static_cast<uint32_t>(s.height));
+  out.push_back(1), out.push_back(0);  // planes
+  out.push_back(static_cast<char>(s.bitsPerPixel)), out.push_back(0);
+  for (int field = 0; field < 4; ++field) AppendLE32(out, 0);  // compression, image size, resolution
+  AppendLE32(out, s.bitsPerPixel == 8 ? 256 : 0);                // colours used
+  AppendLE32(out, 0);                                             // colours important
+  if (paletteBytes) {
+    for (uint32_t c : s.palette) AppendLE32(out, c & 0xFFFFFF);
+  }
+  out.append(reinterpret_cast<const char*>(s.pixels.data()), pixelBytes);
+  return out;
+}
+
 }  // namespace talemill

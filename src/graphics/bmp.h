@@ -5,6 +5,7 @@
 // 24-bit; top-down files are turned bottom-up.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "core/picture_budget.h"
@@ -16,5 +17,10 @@ bool DecodeBmp(std::string_view file, Surface& out);
 // The width and height a BMP header declares (before any check of the rest); false when the
 // bytes are too short to be one.
 bool BmpDeclaredSize(std::string_view file, int& width, int& height);
+
+// The surface as a BMP file: 14-byte file header, 40-byte info header (planes 1, no
+// compression), for 8-bit pictures the 256 palette entries, then the rows as stored (bottom-up,
+// padded to 4 bytes). Empty for a surface without pixels.
+std::string EncodeBmp(const Surface& s);
 
 }  // namespace talemill

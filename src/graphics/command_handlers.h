@@ -28,6 +28,37 @@ void CmdGetspmode(EngineState& st, const CommandDef& cmd);
 void CmdGetwindowsize(EngineState& st, const CommandDef& cmd);
 void CmdSpreload(EngineState& st, const CommandDef& cmd);
 
+// Extended sprites (cmd_sprites2.cpp). `arg` bit 1 = invisible, bit 2 = additive.
+void CmdLsp2(EngineState& st, const CommandDef& cmd);
+void CmdCsp2(EngineState& st, const CommandDef& cmd);
+void CmdMsp2(EngineState& st, const CommandDef& cmd);        // `arg` 1 = amsp2 (absolute)
+void CmdVsp2(EngineState& st, const CommandDef& cmd);
+void CmdAllsp2hide(EngineState& st, const CommandDef& cmd);  // `arg` 1 = hide, 0 = resume
+
+// Bars, numbers and the define-block layer switches (cmd_overlays.cpp).
+void CmdBar(EngineState& st, const CommandDef& cmd);
+void CmdPrnum(EngineState& st, const CommandDef& cmd);
+void CmdOverlayClear(EngineState& st, const CommandDef& cmd);  // `arg` 0 barclear, 1 prnumclear
+void CmdUnderline(EngineState& st, const CommandDef& cmd);
+void CmdNoteraseman(EngineState& st, const CommandDef& cmd);
+void CmdModeSaya(EngineState& st, const CommandDef& cmd);
+
+// Direct drawing and screenshots (cmd_drawing.cpp).
+void CmdDrawclear(EngineState& st, const CommandDef& cmd);
+void CmdDrawfill(EngineState& st, const CommandDef& cmd);
+void CmdDrawbg(EngineState& st, const CommandDef& cmd);
+void CmdDrawbg2(EngineState& st, const CommandDef& cmd);
+void CmdDrawsp(EngineState& st, const CommandDef& cmd);
+void CmdDrawsp2(EngineState& st, const CommandDef& cmd);
+void CmdDrawsp3(EngineState& st, const CommandDef& cmd);
+void CmdDrawtext(EngineState& st, const CommandDef& cmd);
+void CmdDraw(EngineState& st, const CommandDef& cmd);
+void CmdOfscopy(EngineState& st, const CommandDef& cmd);
+void CmdBgcopy(EngineState& st, const CommandDef& cmd);
+void CmdGetscreenshot(EngineState& st, const CommandDef& cmd);
+void CmdSavescreenshot(EngineState& st, const CommandDef& cmd);  // `arg` 1 = keep the picture
+void CmdDeletescreenshot(EngineState& st, const CommandDef& cmd);
+
 // Text sprites (cmd_text_sprites.cpp): `arg` 0 strsp, 1 logsp, 2 logsp2; plus 8 = invisible.
 void CmdTextSprite(EngineState& st, const CommandDef& cmd);
 

@@ -6,6 +6,8 @@
 #include "core/engine_state.h"
 #include "graphics/blend.h"
 #include "graphics/effects.h"
+#include "graphics/overlays.h"
+#include "graphics/transform_draw.h"
 #include "platform/platform.h"
 
 namespace talemill {
@@ -78,9 +80,14 @@ void DrawBackground(EngineState& st, const Rect& r) {
   }
 }
 
+// The system menu is taking the text window down under `mode_saya`: the window's own parts
+// (sprites 0-9, the bars and numbers) stay out.
+bool SayaHidesParts(const GraphicsState& g) { return g.modeSaya && g.menuTakesWindowDown; }
+
 void DrawSprites(EngineState& st, const Rect& r, int from, int downTo) {
   GraphicsState& g = st.graphics;
   if (g.allSpritesHidden) return;
+  if (SayaHidesParts(g)) downTo = std::max(downTo, 10);
   for (int n = from; n >= downTo; --n) {
     SpriteSlot& slot = g.slots[static_cast<size_t>(n)];
     if (!SlotDrawn(g, n) || IsLayerSlot(slot)) continue;  // layer plug-ins are not available here
@@ -112,6 +119,18 @@ void DrawCharacters(EngineState& st, const Rect& r) {
   for (int k = 0; k < count; ++k) {
     Character& c = g.characters[static_cast<size_t>(order[k])];
     if (!c.tag.empty()) DrawSprite(st, c.sprite, g.composition.surface, &r, c.x, c.y);
+  }
+}
+
+// Extended sprites, 255 down to 0.
+void DrawSprites2(EngineState& st, const Rect& r) {
+  GraphicsState& g = st.graphics;
+  if (g.allSprites2Hidden) return;
+  for (int n = kSprite2Slots - 1; n >= 0; --n) {
+    Sprite2Slot& slot = g.sprites2[static_cast<size_t>(n)];
+    if (slot.tag.empty() || !slot.visible) continue;
+    const Placement2 p{slot.centreX, slot.centreY, slot.scaleX, slot.scaleY, slot.rotation};
+    DrawSprite2(slot.sprite, g.composition.surface, &r, p, slot.sprite.alpha, slot.add);
   }
 }
 
@@ -181,6 +200,14 @@ void DirtySprite(EngineState& st, int n) {
   AddDirty(st, slot.x, slot.y, FarEdge(slot.x, s.VisibleWidth()), FarEdge(slot.y, s.Height()));
 }
 
+void DirtySprite2(EngineState& st, int n) {
+  if (n < 0 || n >= kSprite2Slots) return;
+  const Sprite2Slot& slot = st.graphics.sprites2[static_cast<size_t>(n)];
+  const int64_t f = Sprite2HalfSide(slot.sprite, slot.scaleX, slot.scaleY);
+  auto edge = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())); };
+  AddDirty(st, edge(slot.centreX - f), edge(slot.centreY - f), edge(slot.centreX + f), edge(slot.centreY + f));
+}
+
 void DirtyCharacter(EngineState& st, int position) {
   const Character& c = st.graphics.characters[static_cast<size_t>(position)];
   AddDirty(st, c.x, c.y, FarEdge(c.x, c.sprite.VisibleWidth()), FarEdge(c.y, c.sprite.Height()));
@@ -198,13 +225,16 @@ void Compose(EngineState& st, const Rect* rect) {
   const bool atBack = TextAtBack(st);
   if (atBack) {
     ApplyColourFilters(g, g.composition.surface, r);
+    DrawSprites2(st, r);
     DrawTextLayer(st, r);
   }
   DrawSprites(st, r, std::min(g.humanz, kSpriteSlots - 1), 0);
   if (!atBack) {
+    DrawSprites2(st, r);
     ApplyColourFilters(g, g.composition.surface, r);
-    DrawTextLayer(st, r);
   }
+  if (!SayaHidesParts(g)) DrawOverlays(st, g.composition.surface, r);
+  if (!atBack) DrawTextLayer(st, r);
 }
 
 void AdvanceAnimations(EngineState& st) {
@@ -255,6 +285,7 @@ void InitGraphics(EngineState& st) {
   g.defaultTransMode = TransMode::Leftup;
   g.jpegMode = false;
   g.charactersStay = false;
+  g.modeSaya = false;
   g.effects = DefaultEffectSlots();
   g.windowEffect = EffectSlot{1, 0, {}};
   g.effectBlank = 30;
@@ -272,6 +303,12 @@ void ResetGraphics(EngineState& st) {
     slot.x = slot.y = 0;
   }
   for (Character& c : g.characters) c.tag.clear();
+  for (Sprite2Slot& slot : g.sprites2) {
+    slot.tag.clear();
+    slot.add = false;
+  }
+  g.allSprites2Hidden = false;
+  ClearOverlays(st);
   g.humanOrder.clear();
   g.hideLow = 9999, g.hideHigh = -9999;
   g.allSpritesHidden = false;

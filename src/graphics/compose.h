@@ -12,6 +12,8 @@ void AddDirtyScreen(EngineState& st);
 // The rectangle of sprite slot n (the whole screen for a "*n" slot).
 void DirtySprite(EngineState& st, int n);
 void DirtyCharacter(EngineState& st, int position);
+// The square around extended sprite n's centre that its picture can cover.
+void DirtySprite2(EngineState& st, int n);
 Rect WholeScreen(const EngineState& st);
 
 // Rebuilds the composition surface inside `r` (inclusive; nullptr = the whole screen).

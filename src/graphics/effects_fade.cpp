@@ -35,15 +35,16 @@ void FinishStep(EngineState& st, int64_t start, int64_t stepMs) {
 
 namespace {
 
-// Levels run from 1 to `span` over the duration, measured from the effect's start: a slow
-// frame moves the level further, a fast one sleeps until the next level is due.
-int NextLevel(EngineState& st, int64_t effectStart, int duration, int span, int level) {
-  const int64_t elapsed = EffectNow(st) - effectStart;
-  const int64_t due = 1 + elapsed * span / duration;
-  if (due > level) return static_cast<int>(std::min<int64_t>(due, span + 1));
-  const int64_t nextAt = (static_cast<int64_t>(level) * duration + span - 1) / span;
-  EffectSleep(st, nextAt - elapsed);
-  return level + 1;
+// The level's advance after a frame that began at `frameStart`: `perMs(elapsed)` levels for
+// the time the frame took; a frame too quick for one level sleeps until `frameMs` has passed
+// and advances one. A slow frame thus moves the level further, a fast one waits.
+template <typename PerMs>
+int64_t LevelStep(EngineState& st, int64_t frameStart, int64_t frameMs, PerMs perMs) {
+  const int64_t elapsed = EffectNow(st) - frameStart;
+  const int64_t step = perMs(elapsed);
+  if (step > 0) return step;
+  EffectSleep(st, frameMs - elapsed);
+  return 1;
 }
 
 // Every other byte of each row of the rectangle, starting with byte `parity`.
@@ -89,15 +90,17 @@ void CrossFade(EffectRun& e) {
   GraphicsState& g = st.graphics;
   if (e.duration <= 0) return;
   CopyRect(g.screen.surface, g.work.surface, e.r);
-  int level = 1;
-  const int64_t start = EffectNow(st);
+  const int64_t duration = e.duration;
+  int64_t level = 1;
   for (int frame = 0;; ++frame) {
+    const int64_t frameStart = EffectNow(st);
     FadeFrame(g.composition.surface, g.work.surface, g.screen.surface, e.r, frame % 2 == 0 ? 1 : 0,
               static_cast<unsigned>(level));
     PresentRect(st, &e.r);
     EffectPump(st);
     if (level == 255) return;
-    level = std::min(NextLevel(st, start, e.duration, 256, level), 255);
+    level += LevelStep(st, frameStart, duration / 256, [&](int64_t ms) { return ms * 256 / duration; });
+    level = std::min<int64_t>(level, 255);  // the frame at 255 is always drawn
   }
 }
 
@@ -108,8 +111,9 @@ void MaskWipe(EffectRun& e) {
   if (e.duration <= 0) return;
   TileMask(e);
   Surface& work = g.work.surface;
-  const int64_t start = EffectNow(st);
-  for (int t = 1; t < 255;) {
+  const int64_t unit = std::max(e.duration / 256, 1);  // ms per threshold step
+  for (int64_t t = 1; t < 255;) {
+    const int64_t frameStart = EffectNow(st);
     for (int y = e.r.top; y <= e.r.bottom; ++y) {
       uint8_t* m = work.Row(y);
       const uint8_t* n = g.composition.surface.Row(y);
@@ -122,7 +126,7 @@ void MaskWipe(EffectRun& e) {
     }
     PresentRect(st, &e.r);
     EffectPump(st);
-    t = NextLevel(st, start, e.duration, 256, t);
+    t += LevelStep(st, frameStart, e.duration / 256, [&](int64_t ms) { return ms / unit; });
   }
 }
 
@@ -135,8 +139,9 @@ void SoftMaskWipe(EffectRun& e) {
   const Surface old = g.screen.surface;
   const Surface& work = g.work.surface;
   std::vector<uint8_t> done(static_cast<size_t>(e.width) * e.height, 0);
-  const int64_t start = EffectNow(st);
-  for (int level = 1; level <= 511;) {
+  const int64_t duration = e.duration;
+  for (int64_t level = 1; level <= 511;) {
+    const int64_t frameStart = EffectNow(st);
     for (int y = e.r.top; y <= e.r.bottom; ++y) {
       const uint8_t* m = work.Row(y);
       const uint8_t* n = g.composition.surface.Row(y);
@@ -145,7 +150,7 @@ void SoftMaskWipe(EffectRun& e) {
       uint8_t* doneRow = done.data() + static_cast<size_t>(y - e.r.top) * e.width;
       for (int x = e.r.left; x <= e.r.right; ++x) {
         if (doneRow[x - e.r.left]) continue;
-        const int diff = level - m[x * 3];
+        const int diff = static_cast<int>(level) - m[x * 3];
         const int i = x * 3;
         if (diff >= 255) {
           d[i] = n[i], d[i + 1] = n[i + 1], d[i + 2] = n[i + 2];
@@ -159,7 +164,7 @@ void SoftMaskWipe(EffectRun& e) {
     }
     PresentRect(st, &e.r);
     EffectPump(st);
-    level = NextLevel(st, start, e.duration, 512, level);
+    level += LevelStep(st, frameStart, duration / 512, [&](int64_t ms) { return ms * 512 / duration; });
   }
 }
 

@@ -15,5 +15,8 @@ void SetCharactersStay(EngineState& st);
 void SetBlankOnMissing(EngineState& st, bool on);
 // The effect the text window uses when it appears or goes (`windoweffect`).
 const EffectSlot& WindowEffect(const EngineState& st);
+// Shows or hides sprite `n` as `vsp` would (a free slot or a number outside 0 ... 999 is left
+// alone); the text window's parts go and come back with it this way.
+void SetSpriteVisible(EngineState& st, int n, bool visible);
 
 }  // namespace talemill

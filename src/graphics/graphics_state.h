@@ -12,6 +12,8 @@ namespace talemill {
 
 constexpr int kSpriteSlots = 1000;
 constexpr int kEffectSlots = 256;
+constexpr int kSprite2Slots = 256;
+constexpr int kOverlaySlots = 100;  // bars, and number displays
 
 // Inclusive pixel rectangle.
 struct Rect {
@@ -24,6 +26,30 @@ struct SpriteSlot {
   bool visible = false;
   int x = 0, y = 0;
   Sprite sprite;
+  int heldDelay = 0;  // the cell delay a hold (spwait) put aside
+};
+
+// An extended sprite: placed by its centre, scaled per axis, turned, optionally added.
+struct Sprite2Slot {
+  int centreX = 0, centreY = 0;
+  int scaleX = 100, scaleY = 100;  // percent
+  int rotation = 0;                // degrees, counter-clockwise on the screen
+  StrBuf tag;                      // empty = free
+  bool visible = false;
+  bool add = false;                // drawn by adding instead of blending
+  Sprite sprite;
+};
+
+// A bar (`bar`): a rectangle filled to value / maximum of its width. x -1 = none.
+struct Bar {
+  int x = -1, y = 0, width = 0, height = 0, value = 0, maximum = 0;
+  uint32_t colour = 0;
+};
+
+// A number display (`prnum`): three digits in a field of 3 digit widths. x -1 = none.
+struct NumberDisplay {
+  int x = -1, y = 0, digitWidth = 0, digitHeight = 0, value = 0;
+  uint32_t colour = 0;
 };
 
 struct Character {
@@ -58,6 +84,15 @@ struct GraphicsState {
 
   std::array<SpriteSlot, kSpriteSlots> slots;
   std::array<Character, 3> characters;  // l, c, r
+  std::array<Sprite2Slot, kSprite2Slots> sprites2;
+  bool allSprites2Hidden = false;
+  std::array<Bar, kOverlaySlots> bars;
+  std::array<NumberDisplay, kOverlaySlots> numbers;
+  Sprite screenshot;  // `getscreenshot`; no surface until then
+  // `mode_saya`: while the system menu takes the text window down (`menuTakesWindowDown`),
+  // sprites 0-9 and the bars and numbers are left out of the composition.
+  bool modeSaya = false;
+  bool menuTakesWindowDown = false;
   int humanz = 499;
   StrBuf humanOrder;
   int bgaliaX = -1, bgaliaY = 0, bgaliaWidth = 0, bgaliaHeight = 0;

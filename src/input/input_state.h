@@ -4,6 +4,10 @@
 // choices, traps and timers add their own fields below it.
 #include <cstdint>
 
+#include "input/button_state.h"
+#include "input/choice_state.h"
+#include "input/trap_state.h"
+
 namespace talemill {
 
 // What the window procedure saw last (the wait loops compare against these).
@@ -17,6 +21,10 @@ struct InputState {
   LastMessage lastMessage = LastMessage::None;
   int lastInputValue = 0;  // last character code, wheel delta or mouse x, whichever came last
   int wheelDelta = 0;
+
+  ButtonState buttons;
+  ChoiceState choice;
+  TrapState traps;
 };
 
 }  // namespace talemill

@@ -60,4 +60,9 @@ void SdlWindowToGame(const SdlWindow& win, int& x, int& y) {
   WindowToGame(r, win.width, win.height, x, y, x, y);
 }
 
+void SdlGameToWindow(const SdlWindow& win, int& x, int& y) {
+  const GameRect r = ComputeGameRect(Layout(win));
+  GameToWindow(r, win.width, win.height, x, y, x, y);
+}
+
 }  // namespace talemill::platform

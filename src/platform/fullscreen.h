@@ -14,5 +14,7 @@ void SdlFitWindow(SdlWindow& win);
 SDL_Rect SdlGameRect(const SdlWindow& win);
 // A window pixel to the game coordinate under it.
 void SdlWindowToGame(const SdlWindow& win, int& x, int& y);
+// A game coordinate to the window pixel over it.
+void SdlGameToWindow(const SdlWindow& win, int& x, int& y);
 
 }  // namespace talemill::platform

@@ -1,6 +1,7 @@
 #include "platform/fullscreen_layout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace talemill::platform {
 
@@ -46,6 +47,12 @@ int MapAxis(int v, int origin, int size, int game) {
 void WindowToGame(const GameRect& rect, int gameWidth, int gameHeight, int wx, int wy, int& gx, int& gy) {
   gx = rect.w > 0 ? MapAxis(wx, rect.x, rect.w, gameWidth) : wx;
   gy = rect.h > 0 ? MapAxis(wy, rect.y, rect.h, gameHeight) : wy;
+}
+
+void GameToWindow(const GameRect& rect, int gameWidth, int gameHeight, int gx, int gy, int& wx, int& wy) {
+  // The centre of the game pixel, so that mapping back gives the same pixel.
+  wx = gameWidth > 0 && rect.w > 0 ? rect.x + static_cast<int>((int64_t{gx} * 2 + 1) * rect.w / (2 * int64_t{gameWidth})) : gx;
+  wy = gameHeight > 0 && rect.h > 0 ? rect.y + static_cast<int>((int64_t{gy} * 2 + 1) * rect.h / (2 * int64_t{gameHeight})) : gy;
 }
 
 }  // namespace talemill::platform

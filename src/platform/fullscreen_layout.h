@@ -22,6 +22,8 @@ GameRect ComputeGameRect(const LayoutInput& in);
 // Client size of the window for a scale and a bar height.
 void WindowClientSize(int gameWidth, int gameHeight, int scale, int barHeight, int& width, int& height);
 // The game coordinate of a window pixel (may fall outside the screen, like a mouse outside it).
+// The window pixel at a game coordinate (the reverse of WindowToGame).
+void GameToWindow(const GameRect& rect, int gameWidth, int gameHeight, int gx, int gy, int& wx, int& wy);
 void WindowToGame(const GameRect& rect, int gameWidth, int gameHeight, int wx, int wy, int& gx, int& gy);
 
 }  // namespace talemill::platform

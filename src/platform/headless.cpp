@@ -92,6 +92,28 @@ class HeadlessPlatform final : public Platform {
   }
 
   bool KeyHeld(Key k) override { return held_[static_cast<size_t>(k)]; }
+  bool MouseButtonHeld(MouseButton b) override { return buttonHeld_[static_cast<size_t>(b)]; }
+
+  // The pointer moves at once; the move arrives as the next event, as a real warp's does.
+  void WarpPointer(int x, int y) override {
+    Event ev;
+    ev.type = EventType::MouseMove;
+    ev.x = x;
+    ev.y = y;
+    due_.push_front(std::move(ev));
+  }
+
+  void SetPointerImage(const PointerImage* image) override {
+    if (!image) {
+      Transcript("pointer", {{"image", "arrow"}});
+      return;
+    }
+    Transcript("pointer", {{"image", "custom"},
+                           {"width", std::to_string(image->width), true},
+                           {"height", std::to_string(image->height), true},
+                           {"hot_x", std::to_string(image->hotX), true},
+                           {"hot_y", std::to_string(image->hotY), true}});
+  }
 
   void SetScreenSurface(const Surface* screen) override { screen_ = screen; }
   void Present(int, int, int, int) override {}
@@ -161,6 +183,8 @@ class HeadlessPlatform final : public Platform {
     due_.pop_front();
     if (out.type == EventType::KeyDown) held_[static_cast<size_t>(out.key)] = true;
     if (out.type == EventType::KeyUp) held_[static_cast<size_t>(out.key)] = false;
+    if (out.type == EventType::MouseDown) buttonHeld_[static_cast<size_t>(out.button)] = true;
+    if (out.type == EventType::MouseUp) buttonHeld_[static_cast<size_t>(out.button)] = false;
     return true;
   }
 
@@ -209,6 +233,8 @@ class HeadlessPlatform final : public Platform {
         if (!opts_.framesDir.empty()) WriteFrame(e.text);
         break;
       case TimelineAction::Close: Push(EventType::Close, e); break;
+      case TimelineAction::MouseDown: Push(EventType::MouseDown, e); break;
+      case TimelineAction::MouseUp: Push(EventType::MouseUp, e); break;
     }
   }
 
@@ -249,6 +275,7 @@ class HeadlessPlatform final : public Platform {
   const Surface* screen_ = nullptr;
   int width_ = 640, height_ = 480;
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};
+  std::array<bool, 3> buttonHeld_{};  // left, right, middle
   std::function<void()> onTimeLimit_;
   bool timedOut_ = false;
   uint64_t workMs_ = 0;  // charged by expensive steps; counts toward --max-ms beside now_

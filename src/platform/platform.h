@@ -69,6 +69,13 @@ struct MenuEntry {
   std::vector<MenuEntry> children;
 };
 
+// A pointer picture: RGBA bytes, top row first, and the hot spot within it.
+struct PointerImage {
+  int width = 0, height = 0;
+  int hotX = 0, hotY = 0;
+  std::vector<uint8_t> rgba;
+};
+
 struct LocalDateTime {
   int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
   int weekday = 6;  // 0 = Sunday
@@ -95,6 +102,12 @@ class Platform {
   virtual bool PollEvent(Event& out) = 0;
   // Whether a key is held now (Ctrl for skipping, and so on).
   virtual bool KeyHeld(Key k) = 0;
+  // Whether a mouse button is held now.
+  virtual bool MouseButtonHeld(MouseButton b) { (void)b; return false; }
+  // Moves the pointer to the game position (x, y); a MouseMove event for it follows.
+  virtual void WarpPointer(int x, int y) { (void)x; (void)y; }
+  // The pointer shown over the game picture; nullptr brings back the standard arrow.
+  virtual void SetPointerImage(const PointerImage* image) { (void)image; }
 
   // The window shows this surface (24-bit, bottom-up). The back end keeps the pointer for
   // repaints, `snap` and the exit frame; pass nullptr before the surface goes away.

@@ -50,6 +50,7 @@ class SdlPlatform final : public Platform {
  public:
   ~SdlPlatform() override {
     layers_.clear();
+    if (cursor_) SDL_FreeCursor(cursor_);
     if (win_.texture) SDL_DestroyTexture(win_.texture);
     if (win_.renderer) SDL_DestroyRenderer(win_.renderer);
     if (win_.window) SDL_DestroyWindow(win_.window);
@@ -106,6 +107,40 @@ class SdlPlatform final : public Platform {
   }
 
   bool KeyHeld(Key k) override { return held_[static_cast<size_t>(k)]; }
+
+  bool MouseButtonHeld(MouseButton b) override {
+    const Uint32 mask = b == MouseButton::Left    ? SDL_BUTTON_LMASK
+                        : b == MouseButton::Right ? SDL_BUTTON_RMASK
+                                                  : SDL_BUTTON_MMASK;
+    return (SDL_GetMouseState(nullptr, nullptr) & mask) != 0;
+  }
+
+  void WarpPointer(int x, int y) override {
+    if (win_.dummyDriver || !win_.window) return;
+    SdlGameToWindow(win_, x, y);
+    // The layout works in drawable pixels; the pointer moves in window points.
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(win_.renderer, &ow, &oh);
+    SDL_GetWindowSize(win_.window, &ww, &wh);
+    if (ow > 0 && oh > 0) x = x * ww / ow, y = y * wh / oh;
+    SDL_WarpMouseInWindow(win_.window, x, y);
+  }
+
+  void SetPointerImage(const PointerImage* image) override {
+    SDL_Cursor* made = nullptr;
+    if (image && image->width > 0 && image->height > 0 &&
+        image->rgba.size() == static_cast<size_t>(image->width) * image->height * 4) {
+      SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image->rgba.data()), image->width,
+                                                          image->height, 32, image->width * 4, SDL_PIXELFORMAT_RGBA32);
+      if (s) {
+        made = SDL_CreateColorCursor(s, image->hotX, image->hotY);
+        SDL_FreeSurface(s);
+      }
+    }
+    SDL_SetCursor(made ? made : SDL_GetDefaultCursor());
+    if (cursor_) SDL_FreeCursor(cursor_);
+    cursor_ = made;
+  }
 
   void SetScreenSurface(const Surface* screen) override { screen_ = screen; }
 
@@ -330,6 +365,7 @@ class SdlPlatform final : public Platform {
   }
 
   SdlWindow win_;
+  SDL_Cursor* cursor_ = nullptr;  // the game's own pointer, when it set one
   std::vector<std::unique_ptr<SdlWindowLayer>> layers_;
   const Surface* screen_ = nullptr;
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};

@@ -22,6 +22,7 @@ constexpr ActionDef kActions[] = {
     {"keyup", TimelineAction::KeyUp, ArgKind::KeyName},   {"char", TimelineAction::Char, ArgKind::Text},
     {"answer", TimelineAction::Answer, ArgKind::AnswerName}, {"snap", TimelineAction::Snap, ArgKind::Name},
     {"close", TimelineAction::Close, ArgKind::None},
+    {"mousedown", TimelineAction::MouseDown, ArgKind::Point}, {"mouseup", TimelineAction::MouseUp, ArgKind::Point},
 };
 
 struct AnswerName {

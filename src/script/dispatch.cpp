@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "core/fatal.h"
 #include "script/call_stack.h"
 #include "script/command_table.h"
@@ -56,7 +57,7 @@ const CommandDef* FindCommand(const EngineState& st, std::string_view name) {
 
 void Dispatch(EngineState& st, std::string_view name, uint32_t hash) {
   ScriptState& s = st.script;
-  if (st.shell.systemResetRequested && st.hooks.softReset) {
+  if (IsWorkPending(st, PendingWork::Reset) && st.hooks.softReset) {
     st.hooks.softReset(st);
     return;
   }

@@ -5,6 +5,7 @@
 #include "core/char_class.h"
 #include "core/engine_state.h"
 #include "core/fatal.h"
+#include "core/pending_work.h"
 #include "platform/platform.h"
 #include "script/call_stack.h"
 #include "script/csv.h"
@@ -31,14 +32,8 @@ void DisplayLine(EngineState& st) {
   } else {
     SkipToLineEnd(st);
   }
-  if (st.shell.systemResetRequested && st.hooks.softReset) st.hooks.softReset(st);
-}
-
-[[gnu::noinline]] void RunStatementHooks(EngineState& st) {
-  if (st.shell.menuResetRequested && st.hooks.softReset) st.hooks.softReset(st);
-  if (st.hooks.checkTraps) st.hooks.checkTraps(st);
-  if (!st.script.defineMode && st.hooks.savePoint) st.hooks.savePoint(st);
-  if (st.hooks.markRead) st.hooks.markRead(st);
+  // A reset asked for while the line waited happens before anything else runs.
+  if (IsWorkPending(st, PendingWork::Reset) && st.hooks.softReset) st.hooks.softReset(st);
 }
 
 // The command name whose first byte `c` is at `pos`, read into the token buffer; ReadPos is left
@@ -51,10 +46,10 @@ inline ScannedName ReadCommandName(EngineState& st, const char* p, int pos, char
   return name;
 }
 
-// Built-in commands go straight to their handlers (no reset pending, no debug trace, no user
-// commands that could take their names).
+// Built-in commands go straight to their handlers (no debug trace, no user commands that could
+// take their names; the caller has seen no pending work, so no reset either).
 inline bool PlainDispatchOpen(const EngineState& st) {
-  return !st.shell.systemResetRequested && !st.script.debug.windowOpen && st.script.userCommandIndex.Count() == 0;
+  return !st.script.debug.windowOpen && st.script.userCommandIndex.Count() == 0;
 }
 
 // Runs the command whose name starts at `pos` (its first byte `c`), and while each is plain, the
@@ -137,27 +132,27 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
       statementsSincePump = 0;
       PumpOneMessage(st, PumpVariant::C);
     }
-    // The per-statement hooks are often all unset: one test for the lot.
-    const bool hooks = st.shell.menuResetRequested | (st.hooks.checkTraps != nullptr) |
-                       (st.hooks.savePoint != nullptr) | (st.hooks.markRead != nullptr);
-    if (hooks) RunStatementHooks(st);
+    // Work before a statement (a reset, a trap that fired, a save point, a read mark) is
+    // announced in one word: one test for the lot (core/pending_work.h).
+    const bool pending = st.pending.bits != 0;
+    if (pending) [[unlikely]] RunPendingWork(st);
     const char* p = st.ScriptText.c_str();
     int pos = st.ReadPos;
     if (static_cast<unsigned>(pos) > st.ScriptText.size()) [[unlikely]] pos = static_cast<int>(st.ScriptText.size());
     char c = p[pos];
     if (ClassOf(c) & kCharSeparator) {
-      if (hooks) {
-        ++st.ReadPos;  // the hooks see every byte, as each is a trip of its own
+      if (pending) {
+        ++st.ReadPos;  // pending work sees every byte, as each is a trip of its own
         continue;
       }
-      // Nothing runs while separators are passed, so the hooks stay unset: the next statement
-      // needs neither their test nor a trip of its own.
+      // Nothing runs while separators are passed, so no work turns up: the next statement needs
+      // neither its test nor a trip of its own.
       do c = p[++pos];
       while (ClassOf(c) & kCharSeparator);
       st.ReadPos = pos;
     }
     if (IsCommandStart(c)) {
-      if (!hooks && PlainDispatchOpen(st)) {
+      if (!pending && PlainDispatchOpen(st)) {
         // Plain commands change nothing checked above: their statements follow one another here.
         if (RunPlainStatements(st, pos, c, statementsSincePump)) continue;
       } else {

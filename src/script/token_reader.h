@@ -123,7 +123,7 @@ inline const CommandDef* FindBuiltIn(const EngineState& st, const ScannedName& n
 // unknown names) takes Dispatch.
 inline void DispatchToken(EngineState& st, const ScannedName& name) {
   ScriptState& s = st.script;
-  if (!st.shell.systemResetRequested && !s.debug.windowOpen && s.userCommandIndex.Count() == 0) {
+  if (!IsWorkPending(st, PendingWork::Reset) && !s.debug.windowOpen && s.userCommandIndex.Count() == 0) {
     if (const CommandDef* def = FindBuiltIn(st, name)) {
       def->handler(st, *def);
       return;

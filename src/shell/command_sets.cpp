@@ -3,6 +3,7 @@
 #include "archive/commands.h"
 #include "graphics/commands.h"
 #include "input/commands.h"
+#include "input/traps.h"
 #include "plugin/commands.h"
 #include "script/commands.h"
 #include "shell/commands.h"
@@ -14,7 +15,7 @@ namespace talemill {
 
 std::vector<CommandSpan> AllCommandTables() {
   return {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(), ArchiveCommands(),
-          SoundCommands(), InputCommands(), SystemCommands(), PluginCommands()};
+          SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), PluginCommands()};
 }
 
 void RegisterAllCommands(EngineState& st) {

@@ -5,6 +5,7 @@
 #include "archive/archive.h"
 #include "core/engine_state.h"
 #include "graphics/compose.h"
+#include "input/input_init.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "script/execute.h"
@@ -51,6 +52,7 @@ void StartEngine(EngineState& st, bool restart) {
   //    colours, text speeds, labels, erasetextwindow, click flags, save slots, sound flags,
   //    selection and menu colours (each subsystem's defaults, as they come).
   ResetArchiveSettings(st);  // the archive folder; the plug-in lists of step 9 as well
+  ResetInputSettings(st);    // selection and menu colours, buttons and their wait options
   // 3. A new seed; all sound stops.
   SeedRandom(st.Random, p.RandomSeed());
   // 4. The save menu's captions and the system menu's defaults (system menu).

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/menu_links.h"
@@ -94,7 +95,7 @@ void ReadSkip(EngineState& st, int command) {
 void AskReset(EngineState& st, int) {
   if (st.platform->MessageBox("リセット確認", "リセットしますか？", platform::BoxButtons::YesNo,
                               platform::BoxIcon::Question) == platform::BoxAnswer::Yes) {
-    st.shell.menuResetRequested = true;
+    SetPendingWork(st, PendingWork::Reset);
   }
 }
 

@@ -1,5 +1,6 @@
 // The message pump: every wait loop turns it once per round.
 #include "core/engine_state.h"
+#include "input/traps.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
@@ -24,12 +25,15 @@ int PumpMessage(EngineState& st, PumpVariant variant) {
   platform::Platform& p = *st.platform;
   if (variant == PumpVariant::A) p.SleepMs(2);
   platform::Event ev;
+  int handled = 0;
   if (TakePostedEvent(st, ev) || p.PollEvent(ev)) {
     WindowProc(st, ev);
-    return 1;
+    handled = 1;
+  } else if (variant == PumpVariant::B) {
+    p.SleepMs(5);
   }
-  if (variant == PumpVariant::B) p.SleepMs(5);
-  return 0;
+  NoteTrapsAfterPump(st);
+  return handled;
 }
 
 }  // namespace talemill

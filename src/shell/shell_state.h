@@ -11,8 +11,6 @@ struct ShellState {
   bool destroyed = false;         // the destroy handling has run
   bool RestartRequested = false;  // `definereset`: run the second start-up stage again
   bool ShutdownInProgress = false;
-  bool menuResetRequested = false;    // menu bar reset (40028) asked for a soft reset
-  bool systemResetRequested = false;  // the system menu asked for a soft reset
   bool CdFadeOff = false;             // config.txt "cdfadeoff"
   bool DebugEditEnabled = false;      // trace.580 present
   std::string gameDir;                // host path of the game folder (its real path)

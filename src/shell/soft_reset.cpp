@@ -1,8 +1,11 @@
 // The soft reset: the engine's start state, then the read position at *start.
 #include "archive/archive.h"
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "core/work_cost.h"
 #include "graphics/compose.h"
+#include "input/input_init.h"
+#include "input/traps.h"
 #include "script/csv.h"
 #include "script/execute.h"
 #include "script/labels.h"
@@ -20,14 +23,15 @@ void SoftReset(EngineState& st) {
   CloseCsvFile(st);
   // 3. The archive set opens when archives are on (archives).
   OpenArchiveSet(st);
+  ResetTraps(st);
   // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
+  InputSoftReset(st);
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).
   StopEverySound(st);
   // 6. Save points on; text mode and right-click mode 1; abort flags, skip and auto modes,
   //    effect speed, pending trap labels (each subsystem, as it comes).
   TextSoftReset(st);
-  st.shell.menuResetRequested = false;
-  st.shell.systemResetRequested = false;
+  ClearPendingWork(st, PendingWork::Reset);
   // 7. Backlog and histories cleared; font, cursors and text window back to their defaults.
   // 8. The off-screen surfaces and the window go black; pictures and sprites are forgotten.
   ResetGraphics(st);

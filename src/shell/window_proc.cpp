@@ -5,6 +5,7 @@
 #include "core/engine_state.h"
 #include "core/exit.h"
 #include "platform/cp932.h"
+#include "input/traps.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
@@ -59,13 +60,13 @@ void OnMouseUp(EngineState& st, const Event& ev) {
     // While skip or auto mode is on, a click only turns them off.
     if (StopSkipAndAuto(st)) return;
     st.input.leftClick = true;
-    // Here: store 1 into an armed lr_trap_value. (A click wait's click stops a `v` voice.)
+    NoteButtonReleaseForTrapValue(st, true);
     StorePosition(st.input, ev);
   } else {
     st.input.lastMessage = LastMessage::RightUp;
     if (StopSkipAndAuto(st)) return;
     st.input.rightClick = true;
-    // Here: store -1 into an armed lr_trap_value.
+    NoteButtonReleaseForTrapValue(st, false);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "graphics/blend.h"
 #include "graphics/loader.h"
 #include "platform/platform.h"
@@ -23,7 +24,7 @@ uint64_t Now(EngineState& st) { return st.platform->NowMs(); }
 bool KeyIsHeld(EngineState& st, Key k) { return st.platform && st.platform->KeyHeld(k); }
 
 bool EndRequested(const EngineState& st) {
-  return st.shell.menuResetRequested || st.shell.ShutdownInProgress || st.shell.RestartRequested;
+  return IsWorkPending(st, PendingWork::Reset) || st.shell.ShutdownInProgress || st.shell.RestartRequested;
 }
 
 // Cursor picture of the running wait, loaded on first use. A missing picture shows nothing.
@@ -198,6 +199,12 @@ void TimedWait(EngineState& st, int ms, bool clickable) {
     AnimationTick(st);
   }
 }
+
+void ClearJumped(EngineState& st) { st.text.jumped = false; }
+bool WaitJumped(const EngineState& st) { return st.text.jumped; }
+bool GameWasLoaded(const EngineState& st) { return st.text.gameLoaded; }
+void ClearGameLoaded(EngineState& st) { st.text.gameLoaded = false; }
+void SetLastWaitKind(EngineState& st, int kind) { st.text.lastWaitKind = kind; }
 
 void SetTextSkipMode(EngineState& st, bool on) { st.text.skipMode = on; }
 void SetTextAutoMode(EngineState& st, bool on) { st.text.autoMode = on; }

@@ -16,6 +16,15 @@ bool WaitAborted(const EngineState& st);
 
 bool SkipKeyHeld(EngineState& st);
 
+// The abort flags as other waits (button waits, choices) use them.
+void ClearJumped(EngineState& st);
+bool WaitJumped(const EngineState& st);
+bool GameWasLoaded(const EngineState& st);
+void ClearGameLoaded(EngineState& st);
+// The kind of the last text wait; 2 after a selection opened the backlog or the right-click
+// action, so that a right-click routine's `return` does not repeat a text wait.
+void SetLastWaitKind(EngineState& st, int kind);
+
 // The modes as the menu bar and the window procedure set them.
 void SetTextSkipMode(EngineState& st, bool on);
 void SetTextAutoMode(EngineState& st, bool on);

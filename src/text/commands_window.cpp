@@ -4,6 +4,7 @@
 #include "text/commands_text.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
+#include "graphics/graphics.h"
 #include "graphics/loader.h"
 #include "platform/platform.h"
 #include "script/readers.h"
@@ -127,14 +128,26 @@ void CmdTextHide(EngineState& st, const CommandDef& cmd) {
   ShowScreenRect(st, Enlarged(WindowRect(st), 1), true);
 }
 
+namespace {
+
+// The sprites `windowchip` named belong to the window: they go and come back with it.
+void SetWindowPartsVisible(EngineState& st, bool visible) {
+  for (int n : st.script.options.windowChips) SetSpriteVisible(st, n, visible);
+}
+
+}  // namespace
+
 void CmdTextOn(EngineState& st, const CommandDef&) {
-  // Window part sprites (`windowchip`) are shown by the graphics subsystem with the window.
+  SetWindowPartsVisible(st, true);
   st.text.windowInComposition = true;
   ShowScreenRect(st, {0, 0, st.ScreenWidth, st.ScreenHeight}, false);
   ShowScreenRect(st, Enlarged(WindowRect(st), 1), true);
 }
 
-void CmdTextOff(EngineState& st, const CommandDef&) { ForceEraseTextWindow(st); }
+void CmdTextOff(EngineState& st, const CommandDef&) {
+  SetWindowPartsVisible(st, false);
+  ForceEraseTextWindow(st);
+}
 
 void CmdTextClear(EngineState& st, const CommandDef&) {
   TextState& t = st.text;

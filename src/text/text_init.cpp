@@ -3,6 +3,7 @@
 #include "core/engine_state.h"
 #include "text/click_wait.h"
 #include "text/text_engine.h"
+#include "text/text_services.h"
 #include "text/text_sprite.h"
 #include "text/text_window.h"
 
@@ -33,6 +34,10 @@ void TextInit(EngineState& st) {
   st.hooks.buildStringSprite = BuildStringSprite;
   st.hooks.skipping = Skipping;
   st.hooks.resumeTextWait = ResumeTextWait;
+  st.hooks.textCoverage = TextCoverage;
+  st.hooks.reloadWindowImage = ReloadWindowImage;
+  st.hooks.windowImage = WindowImage;
+  st.hooks.windowRect = WindowRectInclusive;
   st.text.window.right = st.ScreenWidth;
   st.text.window.bottom = st.ScreenHeight;
 }

@@ -118,7 +118,7 @@ void ShowDisplayLine(EngineState& st) {
     ++st.ReadPos;
   }
   if (t.linePage) line += '\\';
-  if (t.linePage2) line += t.line < t.window.rows - t.linePage2Margin ? '@' : '\\';
+  if (t.linePage2) line += t.line < t.window.rows - t.clickStrMargin ? '@' : '\\';
   DrawDisplayText(st, line);
 }
 

@@ -84,6 +84,7 @@ void BuildStringSprite(EngineState& st, Sprite& s, const StringSpriteRequest& re
   if (req.hasSize) {
     f.glyphWidth = req.glyphWidth, f.glyphHeight = req.glyphHeight, f.step = req.spacing;
   }
+  f.kind = std::clamp(st.input.choice.mojiType, 0, 2);  // `mojitype` unless the tag names a style
   if (req.hasStyle) f.kind = std::clamp(req.style, 0, 2);
   f.bold = (spriteFontSet ? sf.bold : t.window.bold) != 0;
   const bool shadow = (spriteFontSet ? sf.shadow : t.window.shadow) != 0;

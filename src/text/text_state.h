@@ -123,7 +123,7 @@ struct TextState {
   std::string noLineStart = "\x81\x41\x81\x42\x81\x43\x81\x44\x81\x45\x81\x48\x81\x49\x81\x4a\x81\x4b\x81\x52\x81\x53\x81\x54\x81\x55\x81\x58\x81\x5b\x81\x6a\x81\x6e\x81\x70\x81\x76\x81\x78";  // 、。，．・？！゛゜ヽヾゝゞ々ー）］｝」』
   std::string noLineEnd = "\x81\x69\x81\x6d\x81\x6f\x81\x75\x81\x77";  // （［｛「『
   std::string clickStr;
-  int clickStrMargin = 0;
+  int clickStrMargin = 0;  // lines kept free of line waits; shared with linepage2
 
   // Ruby.
   bool rubyOn = false, rubyAlways = false;
@@ -144,7 +144,6 @@ struct TextState {
   bool lineWaitAtLineEnd = false;
   bool lineStartHandled = false;
   bool linePage = false, linePage2 = false;
-  int linePage2Margin = 0;
   bool zenkakko = false;
   std::string tagLine;  // the bracketed tag of the line a pretextgosub routine serves
 

@@ -112,6 +112,17 @@ void ClearTextPage(EngineState& st) {
   }
 }
 
+void DiscardTextButtons(EngineState& st) {
+  st.text.buttons.clear();
+  st.text.buttonOpen = false;
+}
+
+void SetTextButtonDescriptor(EngineState& st, int number, const std::string& descriptor) {
+  for (TextButton& b : st.text.buttons) {
+    if (b.number == number) b.descriptor = descriptor;
+  }
+}
+
 void ShowTextWindow(EngineState& st, const TextRect& r) {
   st.text.windowInComposition = true;
   ShowScreenRect(st, r, true);
@@ -213,6 +224,26 @@ void FlushTyped(EngineState& st) {
   if (!t.pendingPresent) return;
   t.pendingPresent = false;
   PresentRect(st, {t.pendingLeft, t.pendingTop, t.pendingRight, t.pendingBottom});
+}
+
+void BlendListGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour, const ShadowStyle& shadow) {
+  TextState& t = st.text;
+  EnsureLayer(st);
+  GlyphCell& cell = CachedGlyph(st, req);
+  SetRampColour(t.glyphs.ramp, colour);
+  BlendCell(cell, x, y, t.glyphs.ramp, shadow, TextScreen(st), &t.layer);
+}
+
+void SetTextWindowInComposition(EngineState& st, bool on) { st.text.windowInComposition = on; }
+
+void BringUpTextWindow(EngineState& st) {
+  const TextRect r = Enlarged(WindowRect(st), 2);
+  if (st.text.windowShown) {
+    st.text.windowInComposition = true;
+    ShowScreenRect(st, r, false);
+  } else {
+    ShowTextWindow(st, r);
+  }
 }
 
 }  // namespace talemill

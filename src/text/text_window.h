@@ -1,6 +1,8 @@
 #pragma once
 // The text window: showing, erasing and clearing it, its background, its place in composition,
 // and drawing one character cell into the screen and the text layer.
+#include <string>
+
 #include "core/surface.h"
 #include "text/text_draw.h"
 
@@ -22,6 +24,10 @@ void EraseTextWindowNow(EngineState& st);
 // The same whatever the erase mode (setwindow, textoff).
 void ForceEraseTextWindow(EngineState& st);
 void ClearTextPage(EngineState& st);
+// The page's text buttons are forgotten (`tbtnwait`); the text stays.
+void DiscardTextButtons(EngineState& st);
+// Every text button of that number runs `descriptor` while it is lit (`textexbtn`).
+void SetTextButtonDescriptor(EngineState& st, int number, const std::string& descriptor);
 // Puts the window into composition and reveals `r` with the window effect.
 void ShowTextWindow(EngineState& st, const TextRect& r);
 // Background of the window inside `r`: the window picture, or the tint.
@@ -48,5 +54,14 @@ void PresentTyped(EngineState& st, const TextRect& r);
 void FlushTyped(EngineState& st);
 void FlushTypedOnNewFrame(EngineState& st);
 void PresentRect(EngineState& st, const TextRect& r);
+
+// For drawers outside the text engine (the choice lists of the input subsystem).
+// Blends one cell drawn with `req` at (x, y) into the screen and the text layer, with `shadow`;
+// shows nothing (the caller shows the cell).
+void BlendListGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour, const ShadowStyle& shadow);
+void SetTextWindowInComposition(EngineState& st, bool on);
+// Puts the window into composition: shown at once when it was up already, else revealed
+// through the window effect.
+void BringUpTextWindow(EngineState& st);
 
 }  // namespace talemill

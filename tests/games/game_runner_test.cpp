@@ -1,14 +1,17 @@
-// Plays every case folder under tests/games headless and compares what the run left behind
-// with the case's expected transcript, frames and files. Each case is played twice: the two
-// runs must agree byte for byte (the headless back end is deterministic).
+// Plays every case folder tests/games/<area>/<case> headless and compares what the run left
+// behind with the case's expected transcript, frames and files. Each case is played twice: the
+// two runs must agree byte for byte (the headless back end is deterministic). Every frame the run
+// writes needs its expected picture: a frame nobody looked at is a failure, not a pass.
 //
-// TALEMILL_UPDATE_GOLDEN=1 rewrites the expected files from the first run, for review.
+// TALEMILL_UPDATE_GOLDEN=1 rewrites the expected files from the first run, for review: the
+// transcript, every frame (frames the run no longer writes are removed) and the files listed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fcntl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,10 +25,38 @@ namespace fs = std::filesystem;
 
 const fs::path kCasesDir = fs::path(TALEMILL_SOURCE_DIR) / "tests" / "games";
 
+bool IsCase(const fs::path& dir) { return fs::is_directory(dir / "game"); }
+
+// "<area>/<case>" for every case folder, sorted.
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;
+  for (const auto& area : fs::directory_iterator(kCasesDir)) {
+    if (!area.is_directory() || IsCase(area.path())) continue;
+    for (const auto& entry : fs::directory_iterator(area.path())) {
+      if (IsCase(entry.path())) names.push_back(area.path().filename().string() + "/" + entry.path().filename().string());
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Case folders sitting directly in tests/games, outside any area: the runner would not play them.
+std::vector<std::string> StrayCases() {
+  std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(kCasesDir)) {
-    if (entry.is_directory() && fs::is_directory(entry.path() / "game")) names.push_back(entry.path().filename());
+    if (IsCase(entry.path())) names.push_back(entry.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The file names in `dir` (none when it does not exist), sorted.
+std::vector<std::string> FileNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  if (fs::is_directory(dir)) {
+    for (const auto& f : fs::directory_iterator(dir)) {
+      if (f.is_regular_file()) names.push_back(f.path().filename());
+    }
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -105,6 +136,15 @@ RunOutput PlayCase(const std::string& name, const std::string& runName) {
   return out;
 }
 
+// The frames a run wrote that have no expected picture.
+std::vector<std::string> UnexpectedFrames(const fs::path& expectedFrames, const fs::path& runFrames) {
+  std::vector<std::string> unexpected;
+  for (const std::string& f : FileNames(runFrames)) {
+    if (!fs::exists(expectedFrames / f)) unexpected.push_back(f);
+  }
+  return unexpected;
+}
+
 // Pixel comparison; on a difference writes a picture with the differing pixels in red.
 void ComparePng(const fs::path& expected, const fs::path& actual, const fs::path& diffFile) {
   RgbImage want, got;
@@ -141,11 +181,15 @@ void WriteGolden(const std::string& name, const RunOutput& run) {
   const fs::path expected = kCasesDir / name / "expected";
   fs::create_directories(expected);
   fs::copy_file(run.transcript, expected / "transcript.jsonl", fs::copy_options::overwrite_existing);
-  if (fs::is_directory(expected / "frames")) {
-    for (const auto& f : fs::directory_iterator(run.frames)) {
-      fs::copy_file(f.path(), expected / "frames" / f.path().filename(), fs::copy_options::overwrite_existing);
-    }
+  const std::vector<std::string> written = FileNames(run.frames);
+  for (const std::string& old : FileNames(expected / "frames")) {
+    if (std::find(written.begin(), written.end(), old) == written.end()) fs::remove(expected / "frames" / old);
   }
+  if (!written.empty()) fs::create_directories(expected / "frames");
+  for (const std::string& f : written) {
+    fs::copy_file(run.frames / f, expected / "frames" / f, fs::copy_options::overwrite_existing);
+  }
+  if (fs::is_directory(expected / "frames") && fs::is_empty(expected / "frames")) fs::remove(expected / "frames");
   if (fs::is_directory(expected / "files")) {
     for (const auto& f : fs::directory_iterator(expected / "files")) {
       const fs::path produced = run.game / f.path().filename();
@@ -175,11 +219,12 @@ TEST_P(GameCase, PlaysAsExpected) {
     EXPECT_EQ(i < want.size() ? want[i] : "<none>", i < got.size() ? got[i] : "<none>") << "transcript line " << i + 1;
   }
 
-  if (fs::is_directory(expected / "frames")) {
-    for (const auto& f : fs::directory_iterator(expected / "frames")) {
-      ComparePng(f.path(), first.frames / f.path().filename(),
-                 first.dir / (f.path().stem().string() + ".diff.png"));
-    }
+  for (const std::string& f : FileNames(expected / "frames")) {
+    ComparePng(expected / "frames" / f, first.frames / f, first.dir / (fs::path(f).stem().string() + ".diff.png"));
+  }
+  for (const std::string& f : UnexpectedFrames(expected / "frames", first.frames)) {
+    ADD_FAILURE() << "the run wrote the frame " << f << " but the case has no expected/frames/" << f
+                  << " (TALEMILL_UPDATE_GOLDEN=1 adds it; look at it before committing): " << first.frames / f;
   }
   if (fs::is_directory(expected / "files")) {
     for (const auto& f : fs::directory_iterator(expected / "files")) {
@@ -196,6 +241,21 @@ TEST_P(GameCase, PlaysAsExpected) {
   for (const auto& f : fs::directory_iterator(first.frames)) {
     EXPECT_EQ(ReadFile(f.path().string()), ReadFile((second.frames / f.path().filename()).string()))
         << "frame " << f.path().filename() << " differs between two runs";
+  }
+}
+
+TEST(GameCases, AFrameWithoutItsExpectedPictureIsRefused) {
+  const fs::path dir = MakeTestDir("games/runner_self_test");
+  WriteFile((dir / "run" / "exit.png").string(), "x");
+  WriteFile((dir / "run" / "snap.png").string(), "x");
+  EXPECT_EQ(UnexpectedFrames(dir / "expected", dir / "run"), (std::vector<std::string>{"exit.png", "snap.png"}));
+  WriteFile((dir / "expected" / "exit.png").string(), "x");
+  EXPECT_EQ(UnexpectedFrames(dir / "expected", dir / "run"), (std::vector<std::string>{"snap.png"}));
+}
+
+TEST(GameCases, SitInAreaFolders) {
+  for (const std::string& stray : StrayCases()) {
+    ADD_FAILURE() << "tests/games/" << stray << " is not played: move it to tests/games/<area>/<case>";
   }
 }
 

@@ -32,7 +32,7 @@ def expect(case, name, probes):
 
 
 def check_layers():
-    c = "pictures_layers_and_keys"
+    c = "graphics/layers_and_keys"
     bg, black, yellow = (40, 80, 120), (0, 0, 0), (250, 250, 0)
     red, green, blue = (200, 30, 30), (30, 200, 30), (30, 30, 200)
     common = {
@@ -59,7 +59,7 @@ def check_layers():
 
 
 def check_filters():
-    c = "pictures_monocro_and_nega"
+    c = "graphics/monocro_and_nega"
     bg, sp = (32, 64, 96), (30, 60, 90)
     tint = (255, 192, 128)
 
@@ -89,7 +89,7 @@ def blend_levels(rows, new, old):
 
 
 def check_effects():
-    c = "pictures_effect_frames"
+    c = "graphics/effect_frames"
     red, blue, green, yellow = (255, 0, 0), (0, 0, 255), (0, 255, 0), (255, 255, 0)
     for name in ["crossfade_half", "crossfade_late"]:
         rows = frame(c, name)
@@ -118,7 +118,7 @@ def check_effects():
 
 
 def check_animation():
-    c = "pictures_cells_animate_while_waiting"
+    c = "graphics/cells_animate_while_waiting"
     cells = [(255, 0, 0), (0, 255, 0), (0, 0, 255)]
     shown = {}
     for name in ["t560", "t700", "t900", "t1200", "t1500", "exit"]:

@@ -30,7 +30,7 @@ def keyed(w, h, inner, key, border=2):
 
 
 def layers():
-    g = game("pictures_layers_and_keys")
+    g = game("graphics/layers_and_keys")
     write_bmp(os.path.join(g, "bg.bmp"), 40, 30, solid((40, 80, 120)))
     # Characters: key colour from the top-left corner (l, c) or the top-right corner (r).
     write_bmp(os.path.join(g, "chl.bmp"), 20, 40, keyed(20, 40, (200, 30, 30), MAGENTA))
@@ -49,19 +49,19 @@ def layers():
 
 
 def filters():
-    g = game("pictures_monocro_and_nega")
+    g = game("graphics/monocro_and_nega")
     write_bmp(os.path.join(g, "sp.bmp"), 40, 40, solid((30, 60, 90)))
 
 
 def effects():
-    g = game("pictures_effect_frames")
+    g = game("graphics/effect_frames")
     # A horizontal ramp mask: column x has mask value 4 x (0 ... 255 over 64 columns, tiled).
     write_bmp(os.path.join(g, "ramp.bmp"), 64, 8, lambda x, y: (x * 4, x * 4, x * 4))
     write_bmp(os.path.join(g, "dot.bmp"), 10, 10, solid((255, 0, 0)))
 
 
 def animation():
-    g = game("pictures_cells_animate_while_waiting")
+    g = game("graphics/cells_animate_while_waiting")
     write_bmp(os.path.join(g, "cells.bmp"), 30, 10, lambda x, y: ((255, 0, 0), (0, 255, 0), (0, 0, 255))[x // 10])
 
 

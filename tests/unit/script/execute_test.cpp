@@ -90,8 +90,8 @@ TEST(ExecuteScript, RunnersOnlyForPlainCommands) {
   EXPECT_EQ(st->script.numVars[1], 2);
 }
 
-// With no per-statement hook, plain statements run back to back in the loop's fast path, through
-// the commands' runners; a hook sends every statement through its handler. Both ways give the
+// With no work pending, plain statements run back to back in the loop's fast path, through
+// the commands' runners; work left pending sends every statement through its handler. Both ways give the
 // same variables, the same error and the same error position.
 TEST(ExecuteScript, FastPathAgreesWithHandlers) {
   const std::string scripts[] = {
@@ -110,7 +110,11 @@ TEST(ExecuteScript, FastPathAgreesWithHandlers) {
   };
   auto runOne = [](const std::string& body, bool hooked) {
     auto st = MakeScriptEngine("*define\n" + body + "\ngame\n");
-    if (hooked) st->hooks.checkTraps = [](EngineState&) {};
+    if (hooked) {
+      // Work that stays pending keeps the loop off its fast path.
+      RegisterPendingWork(*st, PendingWork::Traps, [](EngineState&) {});
+      SetPendingWork(*st, PendingWork::Traps);
+    }
     RunResult r = RunCatchingExit(*st, [&] { ExecuteScript(*st, ExecMode::Define); });
     std::string state = r.title + "|" + r.message + "|" + std::to_string(st->errorPos);
     for (int n = 0; n < 8; ++n) state += "|" + std::to_string(st->script.numVars[static_cast<size_t>(n)]);

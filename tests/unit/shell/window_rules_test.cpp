@@ -206,9 +206,9 @@ TEST(MenuCommands, SettingsAndTheirTicks) {
   EXPECT_NE(e.Transcript().find(about), std::string::npos) << e.Transcript();
   // Reset asks first: No leaves it, Yes requests it.
   RunMenuCommand(st, kCmdReset);
-  EXPECT_FALSE(st.shell.menuResetRequested);
+  EXPECT_FALSE(IsWorkPending(st, PendingWork::Reset));
   RunMenuCommand(st, kCmdReset);
-  EXPECT_TRUE(st.shell.menuResetRequested);
+  EXPECT_TRUE(IsWorkPending(st, PendingWork::Reset));
   const std::string title = reinterpret_cast<const char*>(u8"\"title\":\"リセット確認\"");  // the transcript is UTF-8
   EXPECT_NE(e.Transcript().find(title), std::string::npos);
 }

@@ -91,5 +91,33 @@ TEST(TextEngine, BraceAssignmentsSetVariables) {
   EXPECT_EQ(e.st.script.numVars[4], -25);
 }
 
+// linepage2 n: a display line that starts on line index i waits for a click (`@`) while
+// i < rows - n and for a new page (`\`) from there on; a page wait starts the next line on
+// index 0 of a fresh page.
+TEST(TextEngine, LinePage2WaitsForANewPageOnTheLastRows) {
+  struct Case {
+    int rows, margin;
+  };
+  for (const Case c : {Case{4, 1}, Case{4, 3}, Case{3, 2}, Case{2, 5}}) {
+    std::string script;
+    for (int i = 0; i < 9; ++i) script += "\x82\xa0\n";
+    Engine e(script);
+    TextState& t = e.st.text;
+    t.window.rows = c.rows;
+    t.linePage2 = true;
+    t.clickStrMargin = c.margin;
+    int expected = 0;
+    for (int i = 0; i < 9; ++i) {
+      ASSERT_EQ(t.line, expected) << "rows " << c.rows << " margin " << c.margin << " statement " << i;
+      const bool lineWait = expected < c.rows - c.margin;
+      expected = lineWait ? expected + 1 : 0;
+      ShowDisplayLine(e.st);
+      ASSERT_EQ(e.st.Cur(), '\n');
+      ++e.st.ReadPos;
+    }
+    EXPECT_EQ(t.line, expected);
+  }
+}
+
 }  // namespace
 }  // namespace talemill

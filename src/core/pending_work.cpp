@@ -1,0 +1,30 @@
+#include "core/pending_work.h"
+
+#include "core/engine_state.h"
+
+namespace talemill {
+
+void SetPendingWork(EngineState& st, PendingWork kind) { st.pending.bits |= PendingBit(kind); }
+
+void ClearPendingWork(EngineState& st, PendingWork kind) { st.pending.bits &= ~PendingBit(kind); }
+
+bool IsWorkPending(const EngineState& st, PendingWork kind) { return (st.pending.bits & PendingBit(kind)) != 0; }
+
+void RegisterPendingWork(EngineState& st, PendingWork kind, PendingWorkFn work) {
+  st.pending.work[static_cast<size_t>(kind)] = work;
+}
+
+void RunPendingWork(EngineState& st) {
+  for (size_t i = 0; i < static_cast<size_t>(PendingWork::Count); ++i) {
+    const auto kind = static_cast<PendingWork>(i);
+    if (!IsWorkPending(st, kind)) continue;
+    PendingWorkFn work = kind == PendingWork::Reset ? st.hooks.softReset : st.pending.work[i];
+    if (work) {
+      work(st);  // clears the bit when done, or keeps it to run again
+    } else {
+      ClearPendingWork(st, kind);
+    }
+  }
+}
+
+}  // namespace talemill

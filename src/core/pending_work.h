@@ -1,0 +1,49 @@
+#pragma once
+// Work pending before the next statement: one word that the execution loop tests once per
+// statement. While it is zero, plain commands run back to back on the loop's fast path; while
+// any bit is set, the loop runs the owners' work before every statement (and every separator).
+//
+// Each kind of work has one owner, which sets its bit when something must happen before the next
+// statement and clears it when that is done:
+//   - Reset      the shell (a soft reset was asked for, from the menu bar or the system menu);
+//                the loop runs it through the `softReset` hook, which clears the bit.
+//   - Traps      input: a trap is armed and a pump turn has passed (only a pump turn brings a
+//                click or moves the clock on), so the statements between pump turns cost an
+//                armed trap nothing; the trap check clears the bit.
+//   - SavePoint  system: the text window stands at the top of an empty page (text sets it when a
+//                page is cleared; the save-point work records the point and clears it).
+//   - ReadMark   system: a text line to mark read (text sets it after a display line).
+// The owner of each kind but Reset registers its work once at start-up with RegisterPendingWork;
+// the work runs only while its bit is set, and keeps the bit when it wants to run again before
+// the statement after. A bit with no work registered is simply cleared. Plain commands never
+// set a bit (they only compute); a command that does is not plain.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace talemill {
+
+struct EngineState;
+
+// In the order the loop runs them.
+enum class PendingWork : uint8_t { Reset, Traps, SavePoint, ReadMark, Count };
+
+using PendingWorkFn = void (*)(EngineState&);
+
+struct PendingWorkState {
+  uint32_t bits = 0;  // one bit per PendingWork; the loop tests this word alone
+  std::array<PendingWorkFn, static_cast<std::size_t>(PendingWork::Count)> work{};
+};
+
+constexpr uint32_t PendingBit(PendingWork kind) { return 1u << static_cast<unsigned>(kind); }
+
+// For the owner of `kind`: work to do before the next statement, or none any more.
+void SetPendingWork(EngineState& st, PendingWork kind);
+void ClearPendingWork(EngineState& st, PendingWork kind);
+bool IsWorkPending(const EngineState& st, PendingWork kind);
+// For the owner of `kind` (not Reset), once at start-up: what runs while its bit is set.
+void RegisterPendingWork(EngineState& st, PendingWork kind, PendingWorkFn work);
+// For the execution loop: runs the work of every bit set, in the order of PendingWork.
+void RunPendingWork(EngineState& st);
+
+}  // namespace talemill
