@@ -70,7 +70,11 @@ void QuakeSwing(EngineState& st, bool horizontal, int swings, int duration) {
   static constexpr int kPhases[16] = {0, 1, 2, 3, 4, 3, 2, 1, 0, -1, -2, -3, -4, -3, -2, -1};
   const int unit = horizontal ? 4 : 3;
   const int64_t holdMs = duration / (16 * static_cast<int64_t>(swings));
+  const int64_t start = EffectNow(st);
   for (int k = swings; k >= 1; --k) {
+    // With more swings than the duration has room for, the offsets get no time of their own:
+    // the swinging then ends once the duration has passed.
+    if (holdMs == 0 && EffectNow(st) - start >= duration) break;
     for (int phase : kPhases) {
       const int offset = ClampCoordinate(int64_t{phase} * unit * k);
       ShowShifted(st, horizontal ? offset : 0, horizontal ? 0 : offset);
