@@ -25,9 +25,10 @@ int Next(EngineState& st) {
   return ReadNumber(st);
 }
 
-Placement2 ReadPlacement(EngineState& st) {
+// Centre x, centre y, scale x, scale y, rotation; `leading` when a comma comes first.
+Placement2 ReadPlacement(EngineState& st, bool leading = true) {
   Placement2 p;
-  p.centreX = Next(st);
+  p.centreX = leading ? Next(st) : ReadNumber(st);
   p.centreY = Next(st);
   p.scaleX = Next(st);
   p.scaleY = Next(st);
@@ -62,7 +63,7 @@ void CmdDrawbg(EngineState& st, const CommandDef&) {
 }
 
 void CmdDrawbg2(EngineState& st, const CommandDef&) {
-  const Placement2 p = ReadPlacement(st);
+  const Placement2 p = ReadPlacement(st, false);
   Sprite& bg = st.graphics.background;
   bg.transMode = TransMode::Copy;
   bg.cellCount = 1;
@@ -99,7 +100,7 @@ void CmdDrawsp3(EngineState& st, const CommandDef&) {
 }
 
 void CmdDrawtext(EngineState& st, const CommandDef&) {
-  if (st.hooks.composeTextLayer) st.hooks.composeTextLayer(st, Screen(st), 0, 0, st.ScreenWidth - 1, st.ScreenHeight - 1);
+  if (st.graphics.textLayer.compose) st.graphics.textLayer.compose(st, Screen(st), 0, 0, st.ScreenWidth - 1, st.ScreenHeight - 1);
 }
 
 void CmdDraw(EngineState& st, const CommandDef&) {

@@ -3,7 +3,11 @@
 #include <limits>
 
 #include "core/engine_state.h"
+<<<<<<< HEAD
 #include "core/script_math.h"
+=======
+#include "graphics/text_layer.h"
+>>>>>>> main
 #include "core/fatal.h"
 #include "core/hooks.h"
 #include "graphics/command_handlers.h"
@@ -191,8 +195,12 @@ void CmdGetwindowsize(EngineState& st, const CommandDef&) {
 
 void CmdSpreload(EngineState& st, const CommandDef&) {
   const int n = ReadNumber(st);
+  if (n == -1) {
+    if (st.graphics.textLayer.reloadWindowImage) st.graphics.textLayer.reloadWindowImage(st);  // the text window's picture
+    return;
+  }
   SpriteSlot* slot = UsedSlot(st, n);
-  if (!slot) return;  // -1 (the text-window image) belongs to the text window
+  if (!slot) return;
   slot->sprite.tag.clear();
   LoadSpriteImageJ(st, slot->sprite, slot->tag);
 }

@@ -1,7 +1,9 @@
 // strsp, logsp, logsp2 and their invisible forms: sprites built from text by the text layer.
 #include <algorithm>
+#include <limits>
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
 #include "core/hooks.h"
 #include "graphics/command_handlers.h"
 #include "graphics/compose.h"
@@ -27,6 +29,10 @@ std::vector<uint32_t> ReadCellColours(EngineState& st) {
   return colours;
 }
 
+int SumInRange(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
@@ -39,29 +45,45 @@ void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
   ReadComma(st);
   const int x = ReadCoordinate(st);
   ReadComma(st);
+<<<<<<< HEAD
   const int y = ReadCoordinate(st);
+=======
+  const int y = ReadNumber(st);
+  TextSpriteLayout& layout = req.layout;
+  layout.on = true;
+>>>>>>> main
   if (form == kStrsp) {
-    for (int skipped = 0; skipped < 2; ++skipped) {  // columns, rows: the text layer lays out one line
-      ReadComma(st);
-      ReadNumber(st);
-    }
+    layout.hasGrid = true;
+    ReadComma(st);
+    layout.columns = ReadNumber(st);
+    ReadComma(st);
+    layout.rows = ReadNumber(st);
   }
   if (form != kLogsp) {
-    req.hasSize = true;
+    layout.hasSteps = true;
     ReadComma(st);
+<<<<<<< HEAD
     req.glyphWidth = ReadCoordinate(st);
     ReadComma(st);
     req.glyphHeight = ReadCoordinate(st);
     ReadComma(st);
     req.spacing = ReadCoordinate(st);
+=======
+    layout.glyphWidth = ReadNumber(st);
     ReadComma(st);
-    ReadNumber(st);  // the line pitch
+    layout.glyphHeight = ReadNumber(st);
+    ReadComma(st);
+    layout.xStep = SumInRange(layout.glyphWidth, ReadNumber(st));  // glyph width + pitch x
+>>>>>>> main
+    ReadComma(st);
+    layout.yStep = SumInRange(layout.glyphHeight, ReadNumber(st));
   }
   if (form == kStrsp) {
-    for (int skipped = 0; skipped < 2; ++skipped) {  // bold, shadow
-      ReadComma(st);
-      ReadNumber(st);
-    }
+    layout.hasLook = true;
+    ReadComma(st);
+    layout.bold = ReadNumber(st) != 0;
+    ReadComma(st);
+    layout.shadow = ReadNumber(st) != 0;
   }
   req.colours = ReadCellColours(st);
   if (n < 0 || n >= kSpriteSlots) return;
@@ -75,7 +97,7 @@ void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
   s.transMode = TransMode::Alpha;
   s.additive = 1;
   s.cellCount = static_cast<int>(req.colours.size());
-  if (st.hooks.buildStringSprite) st.hooks.buildStringSprite(st, s, req);
+  if (st.graphics.textLayer.buildStringSprite) st.graphics.textLayer.buildStringSprite(st, s, req);
   s.additive = 1;  // the text layer stores colour x coverage
   s.transMode = TransMode::Alpha;
   s.alpha = 255;

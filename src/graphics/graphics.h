@@ -18,5 +18,12 @@ const EffectSlot& WindowEffect(const EngineState& st);
 // Shows or hides sprite `n` as `vsp` would (a free slot or a number outside 0 ... 999 is left
 // alone); the text window's parts go and come back with it this way.
 void SetSpriteVisible(EngineState& st, int n, bool visible);
+// Sprite `n` made visible showing cell `cell` (cut to its cells), marked dirty when either
+// changed; a free slot or a number outside 0 ... 999 is left alone.
+void ShowSpriteCell(EngineState& st, int n, int cell);
+// Sprite `n` made visible at (x, y), its old and new places marked dirty.
+void ShowSpriteAt(EngineState& st, int n, int x, int y);
+// What the buttons need to know of sprite `n`; nullptr for a free slot or a number outside.
+const SpriteSlot* UsedSpriteSlot(const EngineState& st, int n);
 
 }  // namespace talemill

@@ -113,7 +113,7 @@ void BuildStringSprite(EngineState& st, Sprite& s, ImageTag& t) {
   s.cellDelay = kNeverAdvance;
   s.loopMode = LoopMode::None;
   s.animStart = Now(st);
-  if (st.hooks.buildStringSprite) st.hooks.buildStringSprite(st, s, t.string);
+  if (st.graphics.textLayer.buildStringSprite) st.graphics.textLayer.buildStringSprite(st, s, t.string);
   s.additive = 1;
 }
 
@@ -145,6 +145,7 @@ void LoadSpriteImage(EngineState& st, Sprite& s, std::string_view tagText) {
     BuildStringSprite(st, s, t);
     return;
   }
+  if (st.hooks.logFile) st.hooks.logFile(st, t.fileName);
   if (t.hasMask && s.cellCount > 1) {
     FatalError(st, "エラー", "画像指定タグ:mファイル名のときは複数セル画像はサポートしていません。");
   }

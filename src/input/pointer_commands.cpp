@@ -1,7 +1,10 @@
 // The pointer commands, and moving the pointer for the keyboard.
 #include "core/engine_state.h"
+#include "core/sjis.h"
 #include "input/command_handlers.h"
+#include "input/cursor_file.h"
 #include "input/pointer.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "script/readers.h"
 #include "script/variables.h"
@@ -14,6 +17,50 @@ void MovePointer(EngineState& st, int x, int y) {
 
 bool LeftButtonHeld(EngineState& st) {
   return st.platform && st.platform->MouseButtonHeld(platform::MouseButton::Left);
+}
+
+namespace {
+
+// The file's bytes from the game folder, or taken out of the archives for the moment.
+bool ReadGameFile(EngineState& st, std::string_view name, std::string& bytes) {
+  if (auto path = platform::FindFile(st.shell.gameDir, name)) return platform::ReadWholeFile(*path, bytes);
+  std::string temp;
+  if (!st.script.calls.extractResource || !st.script.calls.extractResource(st, name, temp)) return false;
+  const bool ok = platform::ReadWholeFile(temp, bytes);
+  platform::RemoveFile(temp);
+  return ok;
+}
+
+}  // namespace
+
+void ShowGamePointer(EngineState& st, std::string_view file) {
+  ButtonState& b = st.input.buttons;
+  if (!st.platform || (file.empty() && b.pointerFile.empty())) return;
+  b.pointerFile.clear();
+  platform::PointerImage image;
+  std::string bytes;
+  if (!file.empty() && ReadGameFile(st, file, bytes) && DecodeCursorFile(bytes, image)) {
+    b.pointerFile = std::string(file);
+    st.platform->SetPointerImage(&image);
+    return;
+  }
+  st.platform->SetPointerImage(nullptr);
+}
+
+std::string ReadKeywordOrString(EngineState& st, std::string_view keyword) {
+  SkipBlanks(st);
+  const int at = st.ReadPos;
+  const char c = st.Cur();
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+    if (ReadToken(st) == keyword) return std::string(keyword);
+    st.ReadPos = at;  // a string alias: read again as a string
+  }
+  return ReadString(st);
+}
+
+void CmdMouseCursor(EngineState& st, const CommandDef&) {
+  const std::string name = ReadKeywordOrString(st, "off");
+  ShowGamePointer(st, AsciiLower(name) == "off" ? std::string() : name);
 }
 
 void CmdIsDown(EngineState& st, const CommandDef&) {

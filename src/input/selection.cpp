@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/hooks.h"
-#include "core/pending_work.h"
 #include "input/list_text.h"
 #include "input/pointer.h"
+#include "input/wait_common.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
 #include "text/click_wait.h"
@@ -120,20 +121,10 @@ void PointAtChoice(EngineState& st, const ListLayout& l, int k) {
   MovePointer(st, w.originX + l.column * w.xStep + 1, w.originY + l.firstLine[static_cast<size_t>(k)] * w.yStep);
 }
 
-// A move, or a press or release (the pointer is where the button went).
-bool IsPointerMessage(LastMessage m) {
-  return m == LastMessage::MouseMove || m == LastMessage::LeftDown || m == LastMessage::LeftUp ||
-         m == LastMessage::RightDown || m == LastMessage::RightUp;
-}
-
-bool MustEnd(const EngineState& st) {
-  return IsWorkPending(st, PendingWork::Reset) || st.shell.ShutdownInProgress || st.shell.RestartRequested;
-}
-
 bool EscapeHeld(EngineState& st) { return st.platform->KeyHeld(Key::Escape); }
 
 void WaitForEscapeRelease(EngineState& st) {
-  while (EscapeHeld(st) && !MustEnd(st)) PumpOneMessage(st, PumpVariant::A);
+  while (EscapeHeld(st) && !WaitMustEnd(st)) PumpOneMessage(st, PumpVariant::A);
 }
 
 struct Selection {
@@ -209,9 +200,9 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
   // The text under a pointer that rests there lights at once.
   if (!st.input.buttons.noStartMove) sel.Hover(in.mouseX, in.mouseY);
   for (;;) {
-    if (MustEnd(st)) return 0;
+    if (WaitMustEnd(st)) return 0;
     if (!PumpOneMessage(st, PumpVariant::B)) {
-      if (!menu) AnimationTick(st);
+      if (!menu) AdvanceAnimations(st);
       continue;
     }
     sel.MoveByKeys();
@@ -243,7 +234,7 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
       const bool tookOver = in.choice.rightClickAction && in.choice.rightClickAction(st);
       if (tookOver || WaitAborted(st)) return -1;
     }
-    if (!menu) AnimationTick(st);
+    if (!menu) AdvanceAnimations(st);
   }
 }
 

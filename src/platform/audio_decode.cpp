@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -42,6 +43,30 @@ sf_count_t MemTell(void* user) { return static_cast<MemoryFile*>(user)->pos; }
 
 SF_VIRTUAL_IO kMemoryIo = {MemLength, MemSeek, MemRead, MemWrite, MemTell};
 
+// Codecs that decode to floating point (and float wave files). Their samples are read as
+// floats and brought to 16 bits here at the usual scale (full scale is 32768), never scaled
+// by the file's own peak: a quiet sound stays as quiet as it was made.
+bool DecodesToFloat(int subformat) {
+  switch (subformat) {
+    case SF_FORMAT_FLOAT:
+    case SF_FORMAT_DOUBLE:
+    case SF_FORMAT_VORBIS:
+    case SF_FORMAT_OPUS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int16_t FloatToSample(float v) {
+  if (std::isnan(v)) return 0;
+  const long s = std::lrint(static_cast<double>(v) * 32768.0);
+  return static_cast<int16_t>(std::clamp<long>(s, -32768, 32767));
+}
+
 // Reads the file at its own rate and channel count; Read() gives stereo at the file's rate.
 class SndfileSource {
  public:
@@ -57,16 +82,25 @@ class SndfileSource {
     sf_ = sf_open_virtual(&kMemoryIo, SFM_READ, &info_, &file_);
     if (!sf_) return false;
     if (info_.channels < 1 || info_.channels > 64 || info_.samplerate < 1000 || info_.samplerate > 384000) return false;
-    // Float files are scaled into the 16-bit range instead of clipping.
-    sf_command(sf_, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    floatSamples_ = DecodesToFloat(info_.format & SF_FORMAT_SUBMASK);
     return true;
   }
   int Rate() const { return info_.samplerate; }
 
   int Read(int16_t* stereo, int frames) {
     const int ch = info_.channels;
-    scratch_.resize(static_cast<size_t>(frames) * static_cast<size_t>(ch));
-    const sf_count_t got = sf_readf_short(sf_, scratch_.data(), frames);
+    const size_t count = static_cast<size_t>(frames) * static_cast<size_t>(ch);
+    scratch_.resize(count);
+    sf_count_t got = 0;
+    if (floatSamples_) {
+      floats_.resize(count);
+      got = sf_readf_float(sf_, floats_.data(), frames);
+      for (size_t i = 0; i < static_cast<size_t>(std::max<sf_count_t>(got, 0)) * static_cast<size_t>(ch); ++i) {
+        scratch_[i] = FloatToSample(floats_[i]);
+      }
+    } else {
+      got = sf_readf_short(sf_, scratch_.data(), frames);
+    }
     if (got <= 0) return 0;
     for (sf_count_t i = 0; i < got; ++i) {
       const int16_t* in = &scratch_[static_cast<size_t>(i * ch)];
@@ -81,7 +115,9 @@ class SndfileSource {
   MemoryFile file_;
   SF_INFO info_{};
   SNDFILE* sf_ = nullptr;
+  bool floatSamples_ = false;
   std::vector<int16_t> scratch_;
+  std::vector<float> floats_;
 };
 
 // A file at 44.1 kHz passes through; other rates are resampled by linear interpolation in

@@ -175,6 +175,26 @@ std::string RealPath(const std::string& hostPath) {
 
 bool ChangeDirectory(const std::string& hostPath) { return ::chdir(hostPath.c_str()) == 0; }
 
+bool IsWritableDirectory(const std::string& hostPath) {
+  if (!IsDirectory(hostPath)) return false;
+  // Permission bits do not tell a read-only mount, and the superuser passes them all: only
+  // making a file there says whether files can be made there.
+  std::string probe = Join(hostPath, ".talemill-probe-XXXXXX");
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+std::string UserDataHome() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && data[0] == '/') return data;  // a relative value is to be ignored
+  const char* home = std::getenv("HOME");
+  if (home && *home) return Join(home, ".local/share");
+  return std::string();
+}
+
 bool MakeDirectories(const std::string& hostPath) {
   std::error_code ec;
   std::filesystem::create_directories(hostPath, ec);

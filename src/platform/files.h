@@ -46,5 +46,9 @@ bool IsDirectory(const std::string& hostPath);
 bool ChangeDirectory(const std::string& hostPath);
 // Creates the folder and its parents when missing.
 bool MakeDirectories(const std::string& hostPath);
+// The folder can be written to: files can be made and replaced in it.
+bool IsWritableDirectory(const std::string& hostPath);
+// The user's data folder: $XDG_DATA_HOME, else $HOME/.local/share; empty when neither is known.
+std::string UserDataHome();
 
 }  // namespace talemill::platform

@@ -12,7 +12,7 @@ constexpr std::array<const char*, static_cast<size_t>(Key::Count)> kKeyNames = {
     "M",      "N",      "O",      "P",     "Q",     "R",         "S",     "T",      "U",      "V",
     "W",      "X",      "Y",      "Z",     "0",     "1",         "2",     "3",      "4",      "5",
     "6",      "7",      "8",      "9",     "F1",    "F2",        "F3",    "F4",     "F5",     "F6",
-    "F7",     "F8",     "F9",     "F10",   "F11",   "F12",
+    "F7",     "F8",     "F9",     "F10",   "F11",   "F12",       "Insert",
 };
 }  // namespace
 

@@ -17,6 +17,7 @@ void DestroyHandling(EngineState& st, int exitCode) {
   CloseCsvFile(st);
   // 4. The sound device goes; the persistent files are written: read history, global
   //    variables, environment settings, file and label logs (persistent files).
+  WritePersistentFiles(st);
   // 5. The menu goes; all sound, the wave player and the CD stop (sound).
   SoundShutdown(st);
   // 6. The desktop's display mode comes back after full screen (window modes).

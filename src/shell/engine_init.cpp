@@ -14,6 +14,7 @@
 #include "script/variables.h"
 #include "shell/command_sets.h"
 #include "shell/menu.h"
+#include "system/remembered_files.h"
 #include "shell/shell.h"
 #include "text/text_init.h"
 
@@ -52,6 +53,7 @@ void StartEngine(EngineState& st, bool restart) {
   //    colours, text speeds, labels, erasetextwindow, click flags, save slots, sound flags,
   //    selection and menu colours (each subsystem's defaults, as they come).
   ResetArchiveSettings(st);  // the archive folder; the plug-in lists of step 9 as well
+  ForgetReadsOfThisStart(st);  // read history, logs and environment are read again below
   ResetInputSettings(st);    // selection and menu colours, buttons and their wait options
   // 3. A new seed; all sound stops.
   SeedRandom(st.Random, p.RandomSeed());
@@ -63,6 +65,7 @@ void StartEngine(EngineState& st, bool restart) {
   InitGraphics(st);
   // 8. Local variables cleared; globals from gloval.sav (persistent files).
   ResetLocalVariables(st);
+  ReadGlobalVariables(st);
   // 9. Fifth surface, text coverage mask, plug-in lists, effect table; what the define block
   //    declares (aliases, arrays, limits, user commands) is forgotten.
   PrepareScriptStart(st);
@@ -76,8 +79,10 @@ void StartEngine(EngineState& st, bool restart) {
   // 12. The installed fonts go into the font menu and its "デフォルト" item is ticked.
   AddInstalledFontsToMenu(st);
   PublishMenu(st);
-  // 13. File and label logs (persistent files); 14. scroll cursors (choices);
-  // 15. environment settings: window mode and font (persistent files).
+  // 13. File and label logs (persistent files); 14. scroll cursors (choices).
+  ReadNameLogs(st);
+  // 15. The environment settings: window mode, font, speeds, volumes (persistent files).
+  ApplyEnvironment(st);
 }
 
 }  // namespace
@@ -108,6 +113,8 @@ void EngineInit(EngineState& st) {
       p.SleepMs(5);
       ExecuteScript(st, ExecMode::Game);
     }
+    // What the last start changed is written before the next one reads it back.
+    WritePersistentFiles(st);
     st.ScriptText.clear();
     st.ScriptLength = 0;
     st.ReadPos = 0;

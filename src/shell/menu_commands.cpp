@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/menu_links.h"
+#include "system/read_history.h"
 
 namespace talemill {
 
@@ -46,7 +47,7 @@ void ShowVersion(EngineState& st, int) {
 }
 
 void StartSkip(EngineState& st, int) {
-  if (st.shell.menu.readSkipOn && UnreadTextAtReadPos(st)) return;
+  if (SkipRefusedAtReadPos(st)) return;
   SetSkipMode(st, true);
 }
 
@@ -89,7 +90,7 @@ void CdOff(EngineState& st, int) {
 
 void ReadSkip(EngineState& st, int command) {
   TickOneOf(st.shell.menu, {kCmdReadSkipOn, kCmdReadSkipOff}, command);
-  st.shell.menu.readSkipOn = command == kCmdReadSkipOn;
+  SetReadSkipOn(st, command == kCmdReadSkipOn);
 }
 
 void AskReset(EngineState& st, int) {

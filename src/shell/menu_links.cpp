@@ -19,9 +19,6 @@ bool PageAtATime(const EngineState& st) { return st.text.pageAtATime; }
 void SetPageAtATime(EngineState& st, bool on) { st.text.pageAtATime = on; }
 void MarkTextSpeedItemAdded(EngineState& st) { st.text.speedMenuAdded = true; }
 
-// Without read history every text counts as read.
-bool UnreadTextAtReadPos(EngineState&) { return false; }
-
 // The text engine takes st.shell.menu.fontFace at the next soft reset.
 void MenuFontChanged(EngineState&) {}
 void CdPlaybackTurnedOn(EngineState&) {}

@@ -18,8 +18,6 @@ bool PageAtATime(const EngineState& st);
 void SetPageAtATime(EngineState& st, bool on);
 // `insertmenu textspeed`: the text engine's speed setting then follows the dialog's item.
 void MarkTextSpeedItemAdded(EngineState& st);
-// The text at ReadPos has not been read before (read history).
-bool UnreadTextAtReadPos(EngineState& st);
 
 void MenuFontChanged(EngineState& st);
 void CdPlaybackTurnedOn(EngineState& st);

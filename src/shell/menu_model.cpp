@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/menu_links.h"
+#include "system/read_history.h"
 
 namespace talemill {
 
@@ -81,8 +82,8 @@ std::optional<bool> TickFromSettings(const EngineState& st, int command) {
     case kCmdSoundOff: return !menu.soundOn;
     case kCmdCdOn: return menu.cdOn;
     case kCmdCdOff: return !menu.cdOn;
-    case kCmdReadSkipOn: return menu.readSkipOn;
-    case kCmdReadSkipOff: return !menu.readSkipOn;
+    case kCmdReadSkipOn: return ReadSkipOn(st);
+    case kCmdReadSkipOff: return !ReadSkipOn(st);
     case kCmdClickPage: return PageAtATime(st);
     case kCmdClickDefault: return !PageAtATime(st);
     case kCmdTextSlow:

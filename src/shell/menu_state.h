@@ -49,7 +49,7 @@ struct MenuState {
   // engine's own ones, speed and page-at-a-time, live in its record).
   bool soundOn = true;
   bool cdOn = true;
-  bool readSkipOn = true;   // skip to a choice only over text already read
+  std::string cdDrive;  // "X:\" as the CD drive dialog chose it; empty for the default device
 
   std::deque<PostedMessage> posted;
 };

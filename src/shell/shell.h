@@ -13,8 +13,9 @@ struct Options;
 struct Event;
 }
 
-// Fills st.hooks with the shell's pump, fatal-error and destroy handling.
-void InstallShellHooks(EngineState& st);
+// Wires the engine together, once at start-up: the shell's hooks (the upward calls) and every
+// subsystem's registrations (the sideways calls). Nothing else fills st.hooks.
+void InstallEngine(EngineState& st);
 
 // The process entry: instance lock, seed, working and temporary folders, then EngineInit.
 // Ends only through EndRun.
@@ -43,6 +44,14 @@ void ShowFatalError(EngineState& st, std::string_view title, std::string_view me
 // The destroy handling: persistent files, sound off, the temporary folder removed, and the
 // platform's closing work (exit.png, the exit line).
 void DestroyHandling(EngineState& st, int exitCode);
+
+// Writes the read history, the global variables (after `globalon`), the environment file and
+// the file and label logs (when on); each only when its content changed.
+void WritePersistentFiles(EngineState& st);
+// Start-up, after the define block: the settings the environment file keeps (window mode,
+// sound, text speed, CD, read-history skip, page-at-a-time, font, volumes, save folder, auto
+// mode), applied through the menu's own commands where the menu shows them.
+void ApplyEnvironment(EngineState& st);
 
 // Loads and binds tmogg.dll when the game folder has it, and calls its Initialize.
 void BindOggPlayer(EngineState& st);

@@ -4,6 +4,7 @@
 
 #include "core/engine_state.h"
 #include "core/exit.h"
+#include "input/buttons.h"
 #include "platform/cp932.h"
 #include "input/traps.h"
 #include "platform/instance_lock.h"
@@ -95,7 +96,7 @@ void OnKeyDown(EngineState& st, const Event& ev) {
   // Space and Enter act as a left click (unless the script asked for Enter itself: getenter).
   if (ev.key == Key::Space || ev.key == Key::Return) {
     OnCharacter(st, ev.key == Key::Space ? ' ' : '\r');
-    st.input.leftClick = true;
+    if (ev.key == Key::Space || !ScriptReadsEnter(st)) st.input.leftClick = true;
   }
 }
 

@@ -11,7 +11,11 @@
 namespace talemill {
 
 std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::string_view name) {
+<<<<<<< HEAD
   ChargeFileOpen(st);
+=======
+  if (st.hooks.logFile) st.hooks.logFile(st, name);
+>>>>>>> main
   const std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name);
   if (path && platform::IsRegularFile(*path)) return PluginSoundSource{*path, 0, 0};
   // The plug-in reads a stored archive entry in place; a compressed one it cannot.
@@ -24,7 +28,11 @@ std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::str
 }
 
 bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes) {
+<<<<<<< HEAD
   ChargeFileOpen(st);
+=======
+  if (st.hooks.logFile) st.hooks.logFile(st, name);
+>>>>>>> main
   return ReadResource(st, name, bytes);
 }
 

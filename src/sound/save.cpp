@@ -24,6 +24,12 @@ void SetMusicVolume(EngineState& st, int volume) {
   ApplyMusicAttenuation(st, a);
 }
 
+int VoiceVolume(const EngineState& st) { return 100 - st.sound.voiceAttenuation; }
+int EffectVolume(const EngineState& st) { return 100 - st.sound.seAttenuation; }
+int MusicSetVolume(const EngineState& st) { return 100 - st.sound.musicSetAttenuation; }
+bool BgmDownMode(const EngineState& st) { return st.sound.bgmDownMode; }
+void SetBgmDownMode(EngineState& st, bool on) { st.sound.bgmDownMode = on; }
+
 SoundSaveRecord SoundForSave(const EngineState& st) {
   const SoundState& s = st.sound;
   SoundSaveRecord r;

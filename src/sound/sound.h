@@ -15,8 +15,9 @@ struct EngineState;
 // Start-up: builds the mixer and opens the output. Headless runs mix on the virtual clock into a
 // null sink and keep what they mixed in `audioOutFile` when it is not empty. A window run uses
 // the desktop's audio device, or SDL's dummy driver (with a warning) when there is none.
-// Also fills the engine hooks the dispatcher calls (voice shortcuts, stop all sound).
 void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFile);
+// For the shell at start-up: script's sound calls (voice shortcuts, stop all sound).
+void InstallSound(EngineState& st);
 // Every 30 ms timer tick: mixes up to the clock (headless), feeds the music and MIDI streams,
 // notes the sounds that ended, frees finished one-shot channels and moves the music while a
 // voice plays (bgmdownmode).
@@ -37,6 +38,9 @@ enum class VoiceRoute {
 void PlayVoiceShortcut(EngineState& st, VoiceRoute route, std::string_view file);
 // A menu, selection or click cue on channel 10 (an empty name is silent).
 void PlaySoundCue(EngineState& st, std::string_view name);
+// A sound file played once on bank channel `ch` (the buttons' descriptors); an empty name stops
+// the channel. Channels outside 0-51 are ignored.
+void PlaySoundOnChannel(EngineState& st, int ch, std::string_view name);
 // Whether the voice on channel 0 still plays (auto mode and button waits wait for it).
 bool IsVoicePlaying(EngineState& st);
 // A click during a click wait: stops the wave channel when it plays a `v` voice.
@@ -56,6 +60,13 @@ void StopEverySound(EngineState& st);
 void SetVoiceVolume(EngineState& st, int volume);
 void SetEffectVolume(EngineState& st, int volume);
 void SetMusicVolume(EngineState& st, int volume);
+// The volumes as last set (the music's set volume, not where ducking or a fade has it now).
+int VoiceVolume(const EngineState& st);
+int EffectVolume(const EngineState& st);
+int MusicSetVolume(const EngineState& st);
+// `bgmdownmode`: the music is lowered while a voice plays.
+bool BgmDownMode(const EngineState& st);
+void SetBgmDownMode(EngineState& st, bool on);
 
 // --- Saves ---------------------------------------------------------------------------------
 

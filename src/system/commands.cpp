@@ -1,13 +1,30 @@
 #include "system/commands.h"
 
+#include "core/engine_state.h"
+#include "script/readers.h"
+#include "system/read_history.h"
+#include "system/remembered_files.h"
+
 namespace talemill {
 
 namespace {
+
+constexpr bool kDefineOnly = true;
+
+void CmdKidokuSkip(EngineState& st, const CommandDef&) { StartReadHistory(st); }
+void CmdKidokuMode(EngineState& st, const CommandDef&) { SetReadSkipOn(st, ReadNumber(st) != 0); }
+void CmdGlobalOn(EngineState& st, const CommandDef&) { SetGlobalOn(st); }
+
 const CommandDef kCommands[] = {
-    {"", nullptr},  // placeholder: no commands yet
+    // Read history.
+    {"kidokuskip", CmdKidokuSkip, kDefineOnly},
+    {"kidokumode", CmdKidokuMode},
+    // Files kept between runs.
+    {"globalon", CmdGlobalOn, kDefineOnly},
 };
+
 }  // namespace
 
-CommandSpan SystemCommands() { return CommandSpan(kCommands, 0); }
+CommandSpan SystemCommands() { return CommandSpan(kCommands); }
 
 }  // namespace talemill

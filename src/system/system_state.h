@@ -1,9 +1,11 @@
 #pragma once
 // The system subsystem's record of EngineState. Plain data; include only core headers here.
+#include "system/memory_state.h"
 
 namespace talemill {
 
 struct SystemState {
+  MemoryState memory;  // read history, globals, logs and where their files go
 };
 
 }  // namespace talemill

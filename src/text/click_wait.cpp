@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/pending_work.h"
 #include "graphics/blend.h"
 #include "graphics/loader.h"
@@ -148,9 +149,13 @@ void ClickWait(EngineState& st) {
   }
   const uint64_t t0 = Now(st);
   bool waiting = !EndRequested(st);
+  bool filesWritten = false;
   while (waiting) {
-    // (After 1000 ms the read history and the global variables are saved once: the persistent
-    // files' subsystem will be called here.)
+    // A reader who pauses a second has the read history, the globals and the settings on disk.
+    if (!filesWritten && Now(st) - t0 > 1000) {
+      filesWritten = true;
+      if (st.hooks.writePersistentFiles) st.hooks.writePersistentFiles(st);
+    }
     if (AutoModeDue(st, t0)) break;
     if (t.autoClick && Now(st) >= t0 + static_cast<uint64_t>(std::max(0, t.autoClickTime))) break;
     PumpOneMessage(st, PumpVariant::B);
@@ -167,7 +172,7 @@ void ClickWait(EngineState& st) {
       in.rightClick = false;
     }
     // (A wheel turn away from the user opens the backlog here once the backlog view exists.)
-    AnimationTick(st);
+    AdvanceAnimations(st);
     AnimateCursor(st, cursor);
     if (EndRequested(st)) waiting = false;
   }
@@ -196,7 +201,7 @@ void TimedWait(EngineState& st, int ms, bool clickable) {
       if (!enter && enterNoted) return;
     }
     if (st.text.skipMode && clickable) return;
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
 }
 

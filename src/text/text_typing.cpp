@@ -5,6 +5,7 @@
 
 #include "core/engine_state.h"
 #include "core/script_math.h"
+#include "graphics/compose.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "platform/platform.h"
@@ -163,7 +164,7 @@ void SpeedWait(EngineState& st, uint64_t since) {
         if (t.clickSkipPage) t.skipToPageEnd = true;
       }
     }
-    AnimationTick(st);
+    AdvanceAnimations(st);
     FlushTypedOnNewFrame(st);
   }
 }

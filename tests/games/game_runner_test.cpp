@@ -1,7 +1,9 @@
 // Plays every case folder tests/games/<area>/<case> headless and compares what the run left
 // behind with the case's expected transcript, frames and files. Each case is played twice: the
 // two runs must agree byte for byte (the headless back end is deterministic). Every frame the run
-// writes needs its expected picture: a frame nobody looked at is a failure, not a pass.
+// writes needs its expected picture: a frame nobody looked at is a failure, not a pass. A case
+// with a `restart/` folder is started again on the game folder its run left behind (see
+// PlayRestart), to show what the engine keeps between runs.
 //
 // TALEMILL_UPDATE_GOLDEN=1 rewrites the expected files from the first run, for review: the
 // transcript, every frame (frames the run no longer writes are removed) and the files listed.
@@ -51,6 +53,18 @@ std::vector<std::string> StrayCases() {
 }
 
 // The file names in `dir` (none when it does not exist), sorted.
+// The files under expected/files, as paths relative to it (files the run leaves in folders of
+// the game folder sit in the same folders here).
+std::vector<fs::path> ExpectedFiles(const fs::path& expected) {
+  std::vector<fs::path> files;
+  if (!fs::is_directory(expected / "files")) return files;
+  for (const auto& f : fs::recursive_directory_iterator(expected / "files")) {
+    if (f.is_regular_file()) files.push_back(fs::relative(f.path(), expected / "files"));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 std::vector<std::string> FileNames(const fs::path& dir) {
   std::vector<std::string> names;
   if (fs::is_directory(dir)) {
@@ -112,14 +126,15 @@ struct RunOutput {
   int status = -1;
 };
 
-RunOutput PlayCase(const std::string& name, const std::string& runName) {
-  const fs::path source = kCasesDir / name;
+// Plays the stage `source` (a case folder, or its `restart` folder) with its timeline and
+// arguments on a copy of `gameFrom`, in a run folder of its own.
+RunOutput PlayStage(const fs::path& source, const fs::path& gameFrom, const std::string& runDir) {
   RunOutput out;
-  out.dir = fs::path(MakeTestDir("games/" + name + "/" + runName));
+  out.dir = fs::path(MakeTestDir(runDir));
   out.game = out.dir / "game";
   out.frames = out.dir / "frames";
   out.transcript = out.dir / "transcript.jsonl";
-  fs::copy(source / "game", out.game, fs::copy_options::recursive);
+  fs::copy(gameFrom, out.game, fs::copy_options::recursive);
   fs::create_directories(out.frames);
 
   std::vector<std::string> args = {TALEMILL_BINARY, "--headless", "--transcript", out.transcript.string(), "--frames",
@@ -134,6 +149,19 @@ RunOutput PlayCase(const std::string& name, const std::string& runName) {
   args.push_back(out.game.string());
   out.status = RunEngine(args, out.dir / "engine.log");
   return out;
+}
+
+RunOutput PlayCase(const std::string& name, const std::string& runName) {
+  return PlayStage(kCasesDir / name, kCasesDir / name / "game", "games/" + name + "/" + runName);
+}
+
+// A case that holds a `restart` folder goes on there: the engine starts again on the game
+// folder the first run left behind (its saves, read history and settings), with the restart
+// folder's own timeline, arguments and expected files.
+bool HasRestart(const std::string& name) { return fs::is_directory(kCasesDir / name / "restart"); }
+
+RunOutput PlayRestart(const std::string& name, const RunOutput& first, const std::string& runName) {
+  return PlayStage(kCasesDir / name / "restart", first.game, "games/" + name + "/" + runName + "-restart");
 }
 
 // The frames a run wrote that have no expected picture.
@@ -177,8 +205,7 @@ bool UpdateGolden() {
   return v && *v && std::string(v) != "0";
 }
 
-void WriteGolden(const std::string& name, const RunOutput& run) {
-  const fs::path expected = kCasesDir / name / "expected";
+void WriteGolden(const fs::path& expected, const RunOutput& run) {
   fs::create_directories(expected);
   fs::copy_file(run.transcript, expected / "transcript.jsonl", fs::copy_options::overwrite_existing);
   const std::vector<std::string> written = FileNames(run.frames);
@@ -190,11 +217,42 @@ void WriteGolden(const std::string& name, const RunOutput& run) {
     fs::copy_file(run.frames / f, expected / "frames" / f, fs::copy_options::overwrite_existing);
   }
   if (fs::is_directory(expected / "frames") && fs::is_empty(expected / "frames")) fs::remove(expected / "frames");
-  if (fs::is_directory(expected / "files")) {
-    for (const auto& f : fs::directory_iterator(expected / "files")) {
-      const fs::path produced = run.game / f.path().filename();
-      if (fs::exists(produced)) fs::copy_file(produced, f.path(), fs::copy_options::overwrite_existing);
-    }
+  for (const fs::path& f : ExpectedFiles(expected)) {
+    const fs::path produced = run.game / f;
+    if (fs::exists(produced)) fs::copy_file(produced, expected / "files" / f, fs::copy_options::overwrite_existing);
+  }
+}
+
+// The run's transcript, frames and files against the expected ones.
+void CheckRun(const fs::path& expected, const RunOutput& run) {
+  // Transcript, line by line.
+  ASSERT_TRUE(fs::exists(expected / "transcript.jsonl")) << "case has no " << expected / "transcript.jsonl";
+  const auto want = Lines(ReadFile((expected / "transcript.jsonl").string()));
+  const auto got = Lines(ReadFile(run.transcript.string()));
+  for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+    EXPECT_EQ(i < want.size() ? want[i] : "<none>", i < got.size() ? got[i] : "<none>") << "transcript line " << i + 1;
+  }
+
+  for (const std::string& f : FileNames(expected / "frames")) {
+    ComparePng(expected / "frames" / f, run.frames / f, run.dir / (fs::path(f).stem().string() + ".diff.png"));
+  }
+  for (const std::string& f : UnexpectedFrames(expected / "frames", run.frames)) {
+    ADD_FAILURE() << "the run wrote the frame " << f << " but the case has no " << expected / "frames" / f
+                  << " (TALEMILL_UPDATE_GOLDEN=1 adds it; look at it before committing): " << run.frames / f;
+  }
+  for (const fs::path& f : ExpectedFiles(expected)) {
+    const fs::path produced = run.game / f;
+    ASSERT_TRUE(fs::exists(produced)) << "the run left no " << f;
+    EXPECT_EQ(ReadFile((expected / "files" / f).string()), ReadFile(produced.string())) << f;
+  }
+}
+
+void ExpectSameRuns(const RunOutput& first, const RunOutput& second) {
+  EXPECT_EQ(first.status, second.status);
+  EXPECT_EQ(ReadFile(first.transcript.string()), ReadFile(second.transcript.string())) << "second run differs";
+  for (const auto& f : fs::directory_iterator(first.frames)) {
+    EXPECT_EQ(ReadFile(f.path().string()), ReadFile((second.frames / f.path().filename()).string()))
+        << "frame " << f.path().filename() << " differs between two runs";
   }
 }
 
@@ -206,42 +264,23 @@ TEST_P(GameCase, PlaysAsExpected) {
   RunOutput first = PlayCase(name, "run1");
   ASSERT_NE(first.status, -1) << "the engine was killed or crashed; log: " << first.dir / "engine.log";
   ASSERT_TRUE(fs::exists(first.transcript)) << "no transcript; log: " << first.dir / "engine.log";
+  RunOutput restart;
+  if (HasRestart(name)) {
+    restart = PlayRestart(name, first, "run1");
+    ASSERT_NE(restart.status, -1) << "the restarted engine was killed or crashed; log: " << restart.dir / "engine.log";
+  }
   if (UpdateGolden()) {
-    WriteGolden(name, first);
+    WriteGolden(expected, first);
+    if (HasRestart(name)) WriteGolden(kCasesDir / name / "restart" / "expected", restart);
     GTEST_SKIP() << "expected files rewritten";
   }
-
-  // Transcript, line by line.
-  ASSERT_TRUE(fs::exists(expected / "transcript.jsonl")) << "case has no expected/transcript.jsonl";
-  const auto want = Lines(ReadFile((expected / "transcript.jsonl").string()));
-  const auto got = Lines(ReadFile(first.transcript.string()));
-  for (size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
-    EXPECT_EQ(i < want.size() ? want[i] : "<none>", i < got.size() ? got[i] : "<none>") << "transcript line " << i + 1;
-  }
-
-  for (const std::string& f : FileNames(expected / "frames")) {
-    ComparePng(expected / "frames" / f, first.frames / f, first.dir / (fs::path(f).stem().string() + ".diff.png"));
-  }
-  for (const std::string& f : UnexpectedFrames(expected / "frames", first.frames)) {
-    ADD_FAILURE() << "the run wrote the frame " << f << " but the case has no expected/frames/" << f
-                  << " (TALEMILL_UPDATE_GOLDEN=1 adds it; look at it before committing): " << first.frames / f;
-  }
-  if (fs::is_directory(expected / "files")) {
-    for (const auto& f : fs::directory_iterator(expected / "files")) {
-      const fs::path produced = first.game / f.path().filename();
-      ASSERT_TRUE(fs::exists(produced)) << "the run left no " << f.path().filename();
-      EXPECT_EQ(ReadFile(f.path().string()), ReadFile(produced.string())) << f.path().filename();
-    }
-  }
+  CheckRun(expected, first);
+  if (HasRestart(name)) CheckRun(kCasesDir / name / "restart" / "expected", restart);
 
   // The same folder and timeline give the same transcript and frames again.
   RunOutput second = PlayCase(name, "run2");
-  EXPECT_EQ(first.status, second.status);
-  EXPECT_EQ(ReadFile(first.transcript.string()), ReadFile(second.transcript.string())) << "second run differs";
-  for (const auto& f : fs::directory_iterator(first.frames)) {
-    EXPECT_EQ(ReadFile(f.path().string()), ReadFile((second.frames / f.path().filename()).string()))
-        << "frame " << f.path().filename() << " differs between two runs";
-  }
+  ExpectSameRuns(first, second);
+  if (HasRestart(name)) ExpectSameRuns(restart, PlayRestart(name, second, "run2"));
 }
 
 TEST(GameCases, AFrameWithoutItsExpectedPictureIsRefused) {
