@@ -3,11 +3,8 @@
 #include <limits>
 
 #include "core/engine_state.h"
-<<<<<<< HEAD
 #include "core/script_math.h"
-=======
 #include "graphics/text_layer.h"
->>>>>>> main
 #include "core/fatal.h"
 #include "core/hooks.h"
 #include "graphics/command_handlers.h"

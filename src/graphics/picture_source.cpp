@@ -3,7 +3,7 @@
 #include "archive/archive.h"
 #include "archive/codecs.h"
 #include "core/engine_state.h"
-#include "core/work_cost.h"
+#include "script/work_cost.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "graphics/bmp.h"

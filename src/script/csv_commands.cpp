@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/engine_state.h"
-#include "core/work_cost.h"
+#include "script/work_cost.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "platform/files.h"

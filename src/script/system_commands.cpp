@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/engine_state.h"
-#include "core/work_cost.h"
+#include "script/work_cost.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "platform/cp932.h"
@@ -71,12 +71,8 @@ void CmdFileExist(EngineState& st, const CommandDef&) {
   int n = NumVarArgument(st, "fileexistの第一引数は数字変数です。", "エラー");
   ReadComma(st);
   std::string name = ReadString(st);
-<<<<<<< HEAD
   ChargeFileOpen(st);
-  bool exists = st.hooks.resourceExists ? st.hooks.resourceExists(st, name) : GameFileExists(st, name);
-=======
   bool exists = st.script.calls.resourceExists ? st.script.calls.resourceExists(st, name) : GameFileExists(st, name);
->>>>>>> main
   SetNumVar(st, n, exists ? 1 : 0);
 }
 

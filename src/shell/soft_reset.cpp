@@ -2,7 +2,7 @@
 #include "archive/archive.h"
 #include "core/engine_state.h"
 #include "core/pending_work.h"
-#include "core/work_cost.h"
+#include "script/work_cost.h"
 #include "graphics/compose.h"
 #include "input/input_init.h"
 #include "input/traps.h"

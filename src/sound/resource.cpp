@@ -3,7 +3,7 @@
 
 #include "archive/archive.h"
 #include "core/engine_state.h"
-#include "core/work_cost.h"
+#include "script/work_cost.h"
 #include "core/fatal.h"
 #include "platform/files.h"
 #include "sound/sound_ops.h"
@@ -11,11 +11,8 @@
 namespace talemill {
 
 std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::string_view name) {
-<<<<<<< HEAD
   ChargeFileOpen(st);
-=======
   if (st.hooks.logFile) st.hooks.logFile(st, name);
->>>>>>> main
   const std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name);
   if (path && platform::IsRegularFile(*path)) return PluginSoundSource{*path, 0, 0};
   // The plug-in reads a stored archive entry in place; a compressed one it cannot.
@@ -28,11 +25,8 @@ std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::str
 }
 
 bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes) {
-<<<<<<< HEAD
   ChargeFileOpen(st);
-=======
   if (st.hooks.logFile) st.hooks.logFile(st, name);
->>>>>>> main
   return ReadResource(st, name, bytes);
 }
 

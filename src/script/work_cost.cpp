@@ -1,4 +1,4 @@
-#include "core/work_cost.h"
+#include "script/work_cost.h"
 
 #include <algorithm>
 
