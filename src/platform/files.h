@@ -30,6 +30,16 @@ bool AppendToFile(const std::string& folder, const std::string& hostPath, std::s
 bool RemoveFile(const std::string& folder, const std::string& hostPath);
 // The same, confined to the folder the file is in.
 bool WriteFileAtomic(const std::string& hostPath, std::string_view data);
+// The system calls of an atomic write, so that a test can make any one of them fail.
+struct AtomicWriteOps {
+  int (*openTemp)(std::string& pathTemplate);  // mkstemp: the template's XXXXXX filled in
+  long (*write)(int fd, const char* data, size_t size);
+  int (*sync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+const AtomicWriteOps& RealAtomicWriteOps();
+bool WriteFileAtomicWith(const AtomicWriteOps& ops, const std::string& hostPath, std::string_view data);
 bool IsRegularFile(const std::string& hostPath);
 std::optional<uint64_t> FileSize(const std::string& hostPath);
 bool RemoveFile(const std::string& hostPath);  // the engine's own temporary files

@@ -19,7 +19,15 @@ std::vector<CommandSpan> AllCommandTables() {
 }
 
 void RegisterAllCommands(EngineState& st) {
+<<<<<<< HEAD
   for (CommandSpan table : AllCommandTables()) RegisterCommands(st, table);
+=======
+  for (CommandSpan table : {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(),
+                            ArchiveCommands(), SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), SaveCommands(),
+                            PluginCommands()}) {
+    RegisterCommands(st, table);
+  }
+>>>>>>> main
 }
 
 }  // namespace talemill
