@@ -59,6 +59,18 @@ void CmdGetscreenshot(EngineState& st, const CommandDef& cmd);
 void CmdSavescreenshot(EngineState& st, const CommandDef& cmd);  // `arg` 1 = keep the picture
 void CmdDeletescreenshot(EngineState& st, const CommandDef& cmd);
 
+// Picture tools (cmd_bitmap_tools.cpp, cmd_picture_tools.cpp).
+void CmdBw2a(EngineState& st, const CommandDef& cmd);  // `arg` 1 = bw2a2 (over pure white)
+void CmdBw2a3(EngineState& st, const CommandDef& cmd);
+void CmdBmpcut(EngineState& st, const CommandDef& cmd);
+void CmdChainbmp(EngineState& st, const CommandDef& cmd);
+void CmdFont2bmp(EngineState& st, const CommandDef& cmd);
+void CmdGrptest(EngineState& st, const CommandDef& cmd);
+void CmdSpRgbGradation(EngineState& st, const CommandDef& cmd);
+void CmdPanoramatest(EngineState& st, const CommandDef& cmd);
+void CmdConvgif(EngineState& st, const CommandDef& cmd);
+void CmdCreatedummy(EngineState& st, const CommandDef& cmd);
+
 // Text sprites (cmd_text_sprites.cpp): `arg` 0 strsp, 1 logsp, 2 logsp2; plus 8 = invisible.
 void CmdTextSprite(EngineState& st, const CommandDef& cmd);
 

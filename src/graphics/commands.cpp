@@ -68,6 +68,18 @@ const CommandDef kCommands[] = {
     {"savescreenshot", CmdSavescreenshot, false, 0},
     {"savescreenshot2", CmdSavescreenshot, false, 1},
     {"deletescreenshot", CmdDeletescreenshot},
+    // Picture tools.
+    {"bw2a", CmdBw2a, false, 0},
+    {"bw2a2", CmdBw2a, false, 1},
+    {"bw2a3", CmdBw2a3},
+    {"bmpcut", CmdBmpcut},
+    {"chainbmp", CmdChainbmp},
+    {"font2bmp", CmdFont2bmp},
+    {"grptest", CmdGrptest},
+    {"sp_rgb_gradation", CmdSpRgbGradation},
+    {"panoramatest", CmdPanoramatest},
+    {"convgif", CmdConvgif},
+    {"createdummy", CmdCreatedummy, true},
     // Text sprites.
     {"strsp", CmdTextSprite, false, 0},
     {"strsph", CmdTextSprite, false, 8},

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
 #include "core/hooks.h"
 #include "graphics/compose.h"
 #include "input/button_light.h"
@@ -22,12 +23,6 @@ using platform::Key;
 
 constexpr uint64_t kKeyRepeatMs = 125;
 constexpr uint64_t kSaveAfterMs = 1000;
-
-// A deadline has come when the clock is at or past it, read so that a clock that wraps round
-// never holds a wait for ever.
-bool Reached(uint64_t now, uint64_t deadline) {
-  return static_cast<int32_t>(static_cast<uint32_t>(now - deadline)) >= 0;
-}
 
 // A key the wait can report, the switch that asks for it, and its code.
 struct KeyReturn {
@@ -159,6 +154,7 @@ struct Wait {
     }
     if (Held(Key::Escape)) {
       if (o.escOut && lit >= 0) {
+        WaitForRelease(Key::Escape, false);  // one press moves the pointer once
         MovePointer(st, o.escOutX, o.escOutY);
         return kNoReturn;
       }
@@ -178,7 +174,7 @@ struct Wait {
 
   bool TimedOut() {
     const ButtonWaitOptions& o = Options();
-    if (o.timeout < 0 || !Reached(Now(), t0 + static_cast<uint64_t>(o.timeout) + 1)) return false;
+    if (o.timeout < 0 || !DeadlineReached(Now(), t0 + static_cast<uint64_t>(o.timeout) + 1)) return false;
     return !o.timeoutWaitsForVoice || !IsVoicePlaying(st);
   }
 
@@ -190,13 +186,17 @@ struct Wait {
     if (TextAutoMode(st) && !IsVoicePlaying(st)) {
       const int64_t t = st.text.autoModeTime;
       const int64_t due = t >= 0 ? t : -t * st.text.statementChars;
-      if (Reached(Now(), t0 + static_cast<uint64_t>(due))) return true;
+      if (DeadlineReached(Now(), t0 + static_cast<uint64_t>(due))) return true;
     }
-    return autoClick && Reached(Now(), t0 + static_cast<uint64_t>(std::max(0, st.text.autoClickTime)));
+    return autoClick && DeadlineReached(Now(), t0 + static_cast<uint64_t>(std::max(0, st.text.autoClickTime)));
   }
 
   void RememberTextButton(int index) {
     if (index >= 0 && IsTextButtonIndex(st, index)) st.input.buttons.lastTextButton = index - static_cast<int>(Table().size());
+  }
+
+  void WriteFiles() {
+    if (st.hooks.writePersistentFiles) st.hooks.writePersistentFiles(st);
   }
 
   int Run();
@@ -225,13 +225,15 @@ int Wait::Run() {
     if (o.getSkipOff && TextSkipMode(st) != skipAtStart) return Finish(-60);
     if (o.getSkipOff && TextAutoMode(st) != autoAtStart) return Finish(-61);
     if (WaitMustEnd(st)) return Finish(0);
-    // (Once the wait has lasted a second the read history and the global variables are
-    // written, when those files are kept.)
-    if (!saved && Now() - t0 > kSaveAfterMs) saved = true;
+    // A player who rests a second has the read history and the globals on disk.
+    if (!saved && Now() - t0 > kSaveAfterMs) {
+      saved = true;
+      WriteFiles();
+    }
     if (TimedOut()) break;
     if (TextKindEnds()) return Finish(0);
     if (!PumpOneMessage(st, PumpVariant::B)) {
-      AnimationTick(st);
+      AdvanceAnimations(st);
       continue;
     }
     if (IsPointerMessage(in.lastMessage)) {
@@ -272,9 +274,10 @@ int Wait::Run() {
         return Finish(n);
       }
     }
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
   // The time-out.
+  WriteFiles();
   in.buttons.timerValue = Options().timeout;
   return st.script.options.useWheel ? -5 : -2;
 }

@@ -143,6 +143,9 @@ class Platform {
 
   // The local date and time (headless: --date).
   virtual LocalDateTime Now() = 0;
+  // The local time of a file's last change; false when there is no such file. Headless runs
+  // give every existing file the --date, so that runs stay repeatable.
+  virtual bool FileTime(const std::string& hostPath, LocalDateTime& out);
   // Seed for the engine's random generator (headless: --seed; window: the millisecond clock).
   virtual uint32_t RandomSeed() = 0;
 
@@ -160,6 +163,10 @@ class Platform {
   // Headless: called once when --max-ms of virtual time has passed (after the "timeout" line);
   // it ends the run and does not return. Without a handler the process ends with code 3.
   virtual void SetTimeLimitHandler(std::function<void()> handler) { (void)handler; }
+  // An expensive step that takes real time but no virtual time (a soft reset, a file opened, a
+  // picture decoded). Headless runs count its cost toward --max-ms, so that the limit bounds the
+  // real time of a run too; the virtual clock itself does not move. The window ignores it.
+  virtual void ChargeWork(int ms) { (void)ms; }
 };
 
 // Command-line settings shared by both back ends.

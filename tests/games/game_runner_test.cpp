@@ -53,6 +53,18 @@ std::vector<std::string> StrayCases() {
 }
 
 // The file names in `dir` (none when it does not exist), sorted.
+// The files under expected/files, as paths relative to it (files the run leaves in folders of
+// the game folder sit in the same folders here).
+std::vector<fs::path> ExpectedFiles(const fs::path& expected) {
+  std::vector<fs::path> files;
+  if (!fs::is_directory(expected / "files")) return files;
+  for (const auto& f : fs::recursive_directory_iterator(expected / "files")) {
+    if (f.is_regular_file()) files.push_back(fs::relative(f.path(), expected / "files"));
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 std::vector<std::string> FileNames(const fs::path& dir) {
   std::vector<std::string> names;
   if (fs::is_directory(dir)) {
@@ -205,11 +217,9 @@ void WriteGolden(const fs::path& expected, const RunOutput& run) {
     fs::copy_file(run.frames / f, expected / "frames" / f, fs::copy_options::overwrite_existing);
   }
   if (fs::is_directory(expected / "frames") && fs::is_empty(expected / "frames")) fs::remove(expected / "frames");
-  if (fs::is_directory(expected / "files")) {
-    for (const auto& f : fs::directory_iterator(expected / "files")) {
-      const fs::path produced = run.game / f.path().filename();
-      if (fs::exists(produced)) fs::copy_file(produced, f.path(), fs::copy_options::overwrite_existing);
-    }
+  for (const fs::path& f : ExpectedFiles(expected)) {
+    const fs::path produced = run.game / f;
+    if (fs::exists(produced)) fs::copy_file(produced, expected / "files" / f, fs::copy_options::overwrite_existing);
   }
 }
 
@@ -230,12 +240,10 @@ void CheckRun(const fs::path& expected, const RunOutput& run) {
     ADD_FAILURE() << "the run wrote the frame " << f << " but the case has no " << expected / "frames" / f
                   << " (TALEMILL_UPDATE_GOLDEN=1 adds it; look at it before committing): " << run.frames / f;
   }
-  if (fs::is_directory(expected / "files")) {
-    for (const auto& f : fs::directory_iterator(expected / "files")) {
-      const fs::path produced = run.game / f.path().filename();
-      ASSERT_TRUE(fs::exists(produced)) << "the run left no " << f.path().filename();
-      EXPECT_EQ(ReadFile(f.path().string()), ReadFile(produced.string())) << f.path().filename();
-    }
+  for (const fs::path& f : ExpectedFiles(expected)) {
+    const fs::path produced = run.game / f;
+    ASSERT_TRUE(fs::exists(produced)) << "the run left no " << f;
+    EXPECT_EQ(ReadFile((expected / "files" / f).string()), ReadFile(produced.string())) << f;
   }
 }
 

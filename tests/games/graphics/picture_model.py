@@ -188,3 +188,43 @@ def stretch_average(src, w, h):
             out[y][x] = [(sum(src[sy][sx][c] for sy in range(y0, y1) for sx in range(x0, x1)) + count // 2) // count
                          for c in range(3)]
     return out
+
+
+def alpha_sprite(frame, colour, mask, x, y):
+    """An Alpha picture at full strength: d = mul(s, 255 - m) + mul(d, m), m the mask's blue."""
+    for j, row in enumerate(colour):
+        for i, s in enumerate(row):
+            fx, fy = x + i, y + j
+            if 0 <= fx < len(frame[0]) and 0 <= fy < len(frame):
+                m = mask[j][i][2]
+                d = frame[fy][fx]
+                frame[fy][fx] = [mul(s[k], 255 - m) + mul(d[k], m) for k in range(3)]
+
+
+def write_gif(path, indices, palette):
+    """A GIF of 128 colours whose codes never grow past 8 bits (a clear code every 100 pixels)."""
+    h, w = len(indices), len(indices[0])
+    out = b"GIF89a" + struct.pack("<HHBBB", w, h, 0xF6, 0, 0)
+    out += b"".join(bytes(c) for c in palette[:128]) + b"\0\0\0" * (128 - len(palette[:128]))
+    out += b"\x2c" + struct.pack("<HHHHB", 0, 0, w, h, 0) + b"\x07"
+    codes, flat = [], [i for row in indices for i in row]
+    for k, i in enumerate(flat):
+        if k % 100 == 0:
+            codes.append(128)
+        codes.append(i)
+    codes.append(129)
+    bits = acc = 0
+    data = bytearray()
+    for c in codes:
+        acc |= c << bits
+        bits += 8
+        while bits >= 8:
+            data.append(acc & 255)
+            acc >>= 8
+            bits -= 8
+    for k in range(0, len(data), 255):
+        block = data[k:k + 255]
+        out += bytes([len(block)]) + bytes(block)
+    out += b"\0;"
+    with open(path, "wb") as f:
+        f.write(out)
