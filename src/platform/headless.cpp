@@ -11,6 +11,7 @@
 #include "platform/json.h"
 #include "platform/platform.h"
 #include "platform/png_frames.h"
+#include "platform/termination.h"
 #include "platform/timeline.h"
 
 namespace talemill::platform {
@@ -71,6 +72,12 @@ class HeadlessPlatform final : public Platform {
   }
 
   bool PollEvent(Event& out) override {
+    if (TerminationRequested() && !terminateSent_) {
+      terminateSent_ = true;
+      out = Event{};
+      out.type = EventType::Terminate;
+      return true;
+    }
     if (TakeQueued(out)) return true;
     for (;;) {
       const bool entryDue = next_ < timeline_.size() && timeline_[next_].time <= now_;
@@ -125,6 +132,9 @@ class HeadlessPlatform final : public Platform {
     shown_ = true;
   }
   void SetTitle(std::string_view) override {}
+  // No desktop to fit: every scale is taken as asked.
+  void SetWindowScale(int scale) override { scale_ = scale; }
+  int WindowScale() const override { return scale_; }
 
   BoxAnswer MessageBox(std::string_view titleSjis, std::string_view textSjis, BoxButtons buttons,
                        BoxIcon) override {
@@ -285,6 +295,8 @@ class HeadlessPlatform final : public Platform {
   bool timedOut_ = false;
   uint64_t workMs_ = 0;  // charged by expensive steps; counts toward --max-ms beside now_
   bool finished_ = false;
+  bool terminateSent_ = false;
+  int scale_ = opts_.scale;
 };
 
 }  // namespace
