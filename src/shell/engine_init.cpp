@@ -8,14 +8,15 @@
 #include "input/input_init.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "plugin/ogg_player_binding.h"
 #include "script/execute.h"
 #include "script/labels.h"
 #include "script/load_script.h"
 #include "script/variables.h"
 #include "shell/command_sets.h"
 #include "shell/menu.h"
-#include "system/remembered_files.h"
 #include "shell/shell.h"
+#include "system/remembered_files.h"
 #include "text/text_init.h"
 
 namespace talemill {
