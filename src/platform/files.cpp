@@ -177,10 +177,6 @@ bool WriteFileAtomicWith(const AtomicWriteOps& ops, const std::string& hostPath,
   return ok;
 }
 
-bool WriteFileAtomic(const std::string& hostPath, std::string_view data) {
-  return WriteFileAtomicWith(RealAtomicWriteOps(), hostPath, data);
-}
-
 bool Platform::FileTime(const std::string& hostPath, LocalDateTime& out) {
   struct stat sb;
   if (::stat(hostPath.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return false;
