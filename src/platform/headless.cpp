@@ -1,5 +1,6 @@
 // The headless back end: a virtual clock, input from a timeline file, message boxes and other
 // events written as JSON lines. Nothing here waits in real time, so runs repeat exactly.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -169,6 +170,11 @@ class HeadlessPlatform final : public Platform {
 
   void SetTimeLimitHandler(std::function<void()> handler) override { onTimeLimit_ = std::move(handler); }
 
+  void SetBackgroundTurn(int periodMs, std::function<void()> turn) override {
+    turnPeriod_ = periodMs > 0 ? static_cast<uint64_t>(periodMs) : 0;
+    turn_ = turnPeriod_ ? std::move(turn) : nullptr;
+  }
+
  private:
   bool TakeQueued(Event& out) {
     if (due_.empty()) return false;
@@ -243,7 +249,18 @@ class HeadlessPlatform final : public Platform {
       now_ += ms;
       return;
     }
-    now_ += ms;
+    const uint64_t target = now_ + ms;
+    // The background turns that fall within this stretch run at their own times, in order.
+    if (turn_ && !inTurn_) {
+      for (uint64_t at = (now_ / turnPeriod_ + 1) * turnPeriod_; at <= target && at < opts_.maxMs;
+           at = (now_ / turnPeriod_ + 1) * turnPeriod_) {
+        now_ = at;
+        inTurn_ = true;
+        turn_();
+        inTurn_ = false;
+      }
+    }
+    now_ = std::max(now_, target);
     if (now_ < opts_.maxMs) return;
     now_ = opts_.maxMs;
     timedOut_ = true;
@@ -271,6 +288,9 @@ class HeadlessPlatform final : public Platform {
   std::array<bool, 3> buttonHeld_{};  // left, right, middle
   std::function<void()> onTimeLimit_;
   bool timedOut_ = false;
+  std::function<void()> turn_;
+  uint64_t turnPeriod_ = 0;
+  bool inTurn_ = false;
   bool finished_ = false;
 };
 

@@ -9,6 +9,8 @@ namespace talemill {
 
 namespace {
 
+constexpr int kSoundTurnMs = 5;  // the sound thread's period
+
 // The device thread (or the headless sink) asks for samples here.
 void RenderForOutput(void* user, int16_t* stereo, int frames) {
   auto* rt = static_cast<SoundRuntime*>(user);
@@ -39,6 +41,7 @@ void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFil
   for (int ch = 0; ch < kBankChannelCount; ++ch) st.sound.channels[static_cast<size_t>(ch)].attenuation = 0;
   st.hooks.voiceShortcut = VoiceShortcutHook;
   st.hooks.stopAllSound = StopEverySound;
+  if (st.platform) st.platform->SetBackgroundTurn(kSoundTurnMs, [&st] { CheckLoopBgmIntro(st); });
 }
 
 void SoundHousekeeping(EngineState& st) {
@@ -51,6 +54,7 @@ void SoundHousekeeping(EngineState& st) {
 }
 
 void SoundShutdown(EngineState& st) {
+  if (st.platform) st.platform->SetBackgroundTurn(0, nullptr);
   if (!st.sound.runtime) return;
   StopEverySound(st);
   SyncMixer(st);
