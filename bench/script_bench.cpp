@@ -19,6 +19,7 @@
 #include "shell/command_sets.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "system/read_history.h"
 
 namespace talemill {
 namespace {
@@ -113,7 +114,7 @@ struct WiredEngine {
     backEnd = platform::CreateHeadless(opts, error);
     st = std::make_unique<EngineState>();
     st->platform = backEnd.get();
-    InstallShellHooks(*st);
+    InstallEngine(*st);
     SoundStartUp(*st, true, "");
     RegisterAllCommands(*st);
     st->ScriptText = "*define\n" + LoopLines() + "game\n*start\ntrap *hit\n" + LoopLines() + "definereset\n*hit\nend\n";
@@ -143,7 +144,13 @@ void SavePointWork(EngineState& st) {
 // page when the run starts, so the first statement records one).
 struct GameModeLoopWork {
   WiredEngine engine;
-  GameModeLoopWork() { RegisterPendingWork(*engine.st, PendingWork::SavePoint, SavePointWork); }
+  explicit GameModeLoopWork(bool readHistory = false) {
+    RegisterPendingWork(*engine.st, PendingWork::SavePoint, SavePointWork);
+    if (readHistory) {
+      engine.st->ScriptLength = static_cast<int>(engine.st->ScriptText.size());
+      StartReadHistory(*engine.st);  // `kidokuskip`
+    }
+  }
   void Step() {
     EngineState& st = *engine.st;
     st.shell.RestartRequested = false;
@@ -194,6 +201,16 @@ void BM_ScriptLoopGameMode(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
 }
 BENCHMARK(BM_ScriptLoopGameMode)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Game mode with the read history on as well (`kidokuskip`): its work runs before every statement.
+struct ReadHistoryLoopWork : GameModeLoopWork {
+  ReadHistoryLoopWork() : GameModeLoopWork(true) {}
+};
+void BM_ScriptLoopReadHistory(benchmark::State& state) {
+  bench::RunSteps<ReadHistoryLoopWork>(state);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
+}
+BENCHMARK(BM_ScriptLoopReadHistory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace talemill

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
 #include "core/fatal.h"
 #include "core/hooks.h"
 #include "graphics/blend.h"

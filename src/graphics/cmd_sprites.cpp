@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
 #include "core/fatal.h"
 #include "core/hooks.h"
 #include "graphics/command_handlers.h"
@@ -193,7 +194,7 @@ void CmdGetwindowsize(EngineState& st, const CommandDef&) {
 void CmdSpreload(EngineState& st, const CommandDef&) {
   const int n = ReadNumber(st);
   if (n == -1) {
-    if (st.hooks.reloadWindowImage) st.hooks.reloadWindowImage(st);  // the text window's picture
+    if (st.graphics.textLayer.reloadWindowImage) st.graphics.textLayer.reloadWindowImage(st);  // the text window's picture
     return;
   }
   SpriteSlot* slot = UsedSlot(st, n);

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
 #include "core/hooks.h"
 #include "graphics/command_handlers.h"
 #include "graphics/compose.h"
@@ -84,7 +85,7 @@ void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
   s.transMode = TransMode::Alpha;
   s.additive = 1;
   s.cellCount = static_cast<int>(req.colours.size());
-  if (st.hooks.buildStringSprite) st.hooks.buildStringSprite(st, s, req);
+  if (st.graphics.textLayer.buildStringSprite) st.graphics.textLayer.buildStringSprite(st, s, req);
   s.additive = 1;  // the text layer stores colour x coverage
   s.transMode = TransMode::Alpha;
   s.alpha = 255;

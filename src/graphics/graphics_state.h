@@ -7,6 +7,7 @@
 
 #include "core/strbuf.h"
 #include "graphics/sprite.h"
+#include "graphics/text_layer.h"
 
 namespace talemill {
 
@@ -73,6 +74,7 @@ inline std::array<EffectSlot, kEffectSlots> DefaultEffectSlots() {
 }
 
 struct GraphicsState {
+  TextLayerCalls textLayer;  // what text registered (graphics/text_layer.h)
   // Off-screen surfaces, ScreenWidth x ScreenHeight once created.
   Sprite composition;
   Sprite screen;

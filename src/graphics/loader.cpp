@@ -113,7 +113,7 @@ void BuildStringSprite(EngineState& st, Sprite& s, ImageTag& t) {
   s.cellDelay = kNeverAdvance;
   s.loopMode = LoopMode::None;
   s.animStart = Now(st);
-  if (st.hooks.buildStringSprite) st.hooks.buildStringSprite(st, s, t.string);
+  if (st.graphics.textLayer.buildStringSprite) st.graphics.textLayer.buildStringSprite(st, s, t.string);
   s.additive = 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
 #include "core/hooks.h"
 #include "graphics/compose.h"
 #include "input/button_light.h"
@@ -226,7 +227,7 @@ int Wait::Run() {
     if (TimedOut()) break;
     if (TextKindEnds()) return Finish(0);
     if (!PumpOneMessage(st, PumpVariant::B)) {
-      AnimationTick(st);
+      AdvanceAnimations(st);
       continue;
     }
     if (IsPointerMessage(in.lastMessage)) {
@@ -267,7 +268,7 @@ int Wait::Run() {
         return Finish(n);
       }
     }
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
   // The time-out.
   in.buttons.timerValue = Options().timeout;

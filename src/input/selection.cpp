@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/hooks.h"
 #include "input/list_text.h"
 #include "input/pointer.h"
@@ -201,7 +202,7 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
   for (;;) {
     if (WaitMustEnd(st)) return 0;
     if (!PumpOneMessage(st, PumpVariant::B)) {
-      if (!menu) AnimationTick(st);
+      if (!menu) AdvanceAnimations(st);
       continue;
     }
     sel.MoveByKeys();
@@ -233,7 +234,7 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
       const bool tookOver = in.choice.rightClickAction && in.choice.rightClickAction(st);
       if (tookOver || WaitAborted(st)) return -1;
     }
-    if (!menu) AnimationTick(st);
+    if (!menu) AdvanceAnimations(st);
   }
 }
 

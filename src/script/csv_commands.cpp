@@ -86,7 +86,7 @@ void CmdCsvOpen(EngineState& st, const CommandDef&) {
     std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name);
     if (path && platform::IsRegularFile(*path)) {
       opened.hostPath = *path;
-    } else if (st.hooks.extractResource && st.hooks.extractResource(st, name, opened.hostPath)) {
+    } else if (st.script.calls.extractResource && st.script.calls.extractResource(st, name, opened.hostPath)) {
       opened.temporaryCopy = true;
     } else {
       FatalError(st, "エラー", kCannotOpen);

@@ -27,8 +27,8 @@ constexpr unsigned kStatementsPerPump = 1u << 12;
 
 void DisplayLine(EngineState& st) {
   if (st.script.defineMode) FatalError(st, "定義ブロックエラー", "*defineブロックには、表示文はおけません。");
-  if (st.hooks.displayLine) {
-    st.hooks.displayLine(st);
+  if (st.script.calls.displayLine) {
+    st.script.calls.displayLine(st);
   } else {
     SkipToLineEnd(st);
   }

@@ -70,7 +70,7 @@ void CmdFileExist(EngineState& st, const CommandDef&) {
   int n = NumVarArgument(st, "fileexistの第一引数は数字変数です。", "エラー");
   ReadComma(st);
   std::string name = ReadString(st);
-  bool exists = st.hooks.resourceExists ? st.hooks.resourceExists(st, name) : GameFileExists(st, name);
+  bool exists = st.script.calls.resourceExists ? st.script.calls.resourceExists(st, name) : GameFileExists(st, name);
   SetNumVar(st, n, exists ? 1 : 0);
 }
 

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   }
   auto st = std::make_unique<EngineState>();
   st->platform = backEnd.get();
-  InstallShellHooks(*st);
+  InstallEngine(*st);
   try {
     RunProcess(*st, opts);
   } catch (const EngineExit& exit) {

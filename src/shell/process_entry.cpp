@@ -8,9 +8,11 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
+#include "input/traps.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "system/remembered_files.h"
 #include "system/remembered_files.h"
 #include "text/text_init.h"
 
@@ -26,18 +28,21 @@ namespace {
 
 }  // namespace
 
-void InstallShellHooks(EngineState& st) {
+void InstallEngine(EngineState& st) {
+  // Upward calls: the shell's own hooks.
   st.hooks.pump = PumpMessage;
   st.hooks.fatalError = ShowFatalError;
   st.hooks.destroy = DestroyHandling;
   st.hooks.softReset = SoftReset;
   st.hooks.defineBlockEnded = MenuAtDefineEnd;  // the menu's part of `game`
-  st.hooks.resourceExists = ResourceExists;
-  st.hooks.extractResource = ExtractResource;
   st.hooks.writePersistentFiles = WritePersistentFiles;
-  InstallMemoryHooks(st);
-  TextInit(st);
-  st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
+  // Sideways calls: each subsystem registers what it offers those below it.
+  TextInit(st);         // the display line and the text window's layer
+  InstallSound(st);     // voice shortcuts, stop all sound
+  InstallArchives(st);  // resources for the script's file commands
+  InstallTraps(st);     // the trap check before a statement
+  InstallMemoryHooks(st);  // read marks, the file and label logs
+  if (st.platform) st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 
 void RunProcess(EngineState& st, const platform::Options& opts) {

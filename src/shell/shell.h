@@ -13,8 +13,9 @@ struct Options;
 struct Event;
 }
 
-// Fills st.hooks with the shell's pump, fatal-error and destroy handling.
-void InstallShellHooks(EngineState& st);
+// Wires the engine together, once at start-up: the shell's hooks (the upward calls) and every
+// subsystem's registrations (the sideways calls). Nothing else fills st.hooks.
+void InstallEngine(EngineState& st);
 
 // The process entry: instance lock, seed, working and temporary folders, then EngineInit.
 // Ends only through EndRun.

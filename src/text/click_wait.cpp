@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/pending_work.h"
 #include "graphics/blend.h"
 #include "graphics/loader.h"
@@ -171,7 +172,7 @@ void ClickWait(EngineState& st) {
       in.rightClick = false;
     }
     // (A wheel turn away from the user opens the backlog here once the backlog view exists.)
-    AnimationTick(st);
+    AdvanceAnimations(st);
     AnimateCursor(st, cursor);
     if (EndRequested(st)) waiting = false;
   }
@@ -200,7 +201,7 @@ void TimedWait(EngineState& st, int ms, bool clickable) {
       if (!enter && enterNoted) return;
     }
     if (st.text.skipMode && clickable) return;
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
 }
 

@@ -1,5 +1,6 @@
 // Commands of the click waits: click, cursors, skip, auto and autoclick.
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/fatal.h"
 #include "script/readers.h"
 #include "script/variables.h"
@@ -18,7 +19,7 @@ void CmdLrClick(EngineState& st, const CommandDef&) {
   st.input.leftClick = st.input.rightClick = false;
   while (st.platform && st.hooks.pump && !st.input.leftClick && !st.input.rightClick && !WaitAborted(st)) {
     PumpOneMessage(st, PumpVariant::A);
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
   st.text.lastClickWasLeft = st.input.leftClick;
   st.script.returnNumber = st.input.leftClick ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "platform/platform.h"
@@ -161,7 +162,7 @@ void SpeedWait(EngineState& st, uint64_t since) {
         if (t.clickSkipPage) t.skipToPageEnd = true;
       }
     }
-    AnimationTick(st);
+    AdvanceAnimations(st);
     FlushTypedOnNewFrame(st);
   }
 }
