@@ -195,6 +195,10 @@ struct Wait {
     if (index >= 0 && IsTextButtonIndex(st, index)) st.input.buttons.lastTextButton = index - static_cast<int>(Table().size());
   }
 
+  void WriteFiles() {
+    if (st.hooks.writePersistentFiles) st.hooks.writePersistentFiles(st);
+  }
+
   int Run();
 };
 
@@ -221,9 +225,11 @@ int Wait::Run() {
     if (o.getSkipOff && TextSkipMode(st) != skipAtStart) return Finish(-60);
     if (o.getSkipOff && TextAutoMode(st) != autoAtStart) return Finish(-61);
     if (WaitMustEnd(st)) return Finish(0);
-    // (Once the wait has lasted a second the read history and the global variables are
-    // written, when those files are kept.)
-    if (!saved && Now() - t0 > kSaveAfterMs) saved = true;
+    // A player who rests a second has the read history and the globals on disk.
+    if (!saved && Now() - t0 > kSaveAfterMs) {
+      saved = true;
+      WriteFiles();
+    }
     if (TimedOut()) break;
     if (TextKindEnds()) return Finish(0);
     if (!PumpOneMessage(st, PumpVariant::B)) {
@@ -271,6 +277,7 @@ int Wait::Run() {
     AdvanceAnimations(st);
   }
   // The time-out.
+  WriteFiles();
   in.buttons.timerValue = Options().timeout;
   return st.script.options.useWheel ? -5 : -2;
 }

@@ -174,9 +174,8 @@ struct Selection {
 
 }  // namespace
 
-void SetSelectionActions(EngineState& st, bool (*rightClickAction)(EngineState&), void (*openBacklog)(EngineState&)) {
-  st.input.choice.rightClickAction = rightClickAction;
-  st.input.choice.openBacklog = openBacklog;
+void SetSelectionRightClickAction(EngineState& st, bool (*action)(EngineState&)) {
+  st.input.choice.rightClickAction = action;
 }
 
 int RunSelection(EngineState& st, const std::vector<std::string>& texts, int column, int line) {
@@ -219,7 +218,7 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
     if (!menu && in.lastMessage == LastMessage::Wheel && in.wheelDelta > 0) {
       in.lastMessage = LastMessage::None;  // one turn opens the view once
       SetLastWaitKind(st, 2);
-      if (in.choice.openBacklog) in.choice.openBacklog(st);
+      if (st.hooks.viewBacklog) st.hooks.viewBacklog(st);
     }
     if (in.rightClick || EscapeHeld(st)) {
       WaitForEscapeRelease(st);

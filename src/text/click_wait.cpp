@@ -158,7 +158,7 @@ void ClickWait(EngineState& st) {
     }
     if (AutoModeDue(st, t0)) break;
     if (t.autoClick && Now(st) >= t0 + static_cast<uint64_t>(std::max(0, t.autoClickTime))) break;
-    PumpOneMessage(st, PumpVariant::B);
+    const bool handled = PumpOneMessage(st, PumpVariant::B) != 0;
     if (!t.autoClick) {
       if (in.leftClick || SkipKeyHeld(st)) {
         if (in.leftClick) CutWaveVoice(st);
@@ -171,7 +171,10 @@ void ClickWait(EngineState& st) {
       // The right-click action belongs to the system menu; until it is there the wait goes on.
       in.rightClick = false;
     }
-    // (A wheel turn away from the user opens the backlog here once the backlog view exists.)
+    // The wheel turned away from the reader pages back through the backlog.
+    if (t.cursorKind != 0 && handled && in.lastMessage == LastMessage::Wheel && in.wheelDelta > 0 && st.hooks.viewBacklog) {
+      st.hooks.viewBacklog(st);
+    }
     AdvanceAnimations(st);
     AnimateCursor(st, cursor);
     if (EndRequested(st)) waiting = false;

@@ -4,6 +4,7 @@
 #include "core/sjis.h"
 #include "script/readers.h"
 #include "script/variables.h"
+#include "text/backlog.h"
 #include "text/commands_text.h"
 #include "text/text_engine.h"
 #include "text/text_script.h"
@@ -194,13 +195,13 @@ void CmdGetNextLine(EngineState& st, const CommandDef&) {
   SetNumVar(st, vy, w.originY + (st.text.line + 1) * w.yStep);
 }
 
-void CmdTextCommit(EngineState&, const CommandDef&) {}
+void CmdTextCommit(EngineState& st, const CommandDef&) { BacklogCommit(st); }
 
 void CmdCheckPage(EngineState& st, const CommandDef&) {
   const int v = NumVar(st, "checkpageの第一引数は数字変数です。");
   ReadComma(st);
   const int pages = ReadNumber(st);
-  SetNumVar(st, v, pages <= 0 ? 1 : 0);  // no backlog pages are kept yet
+  SetNumVar(st, v, BacklogPageCount(st) >= pages ? 1 : 0);
 }
 
 }  // namespace talemill

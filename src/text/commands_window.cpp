@@ -8,6 +8,7 @@
 #include "graphics/loader.h"
 #include "platform/platform.h"
 #include "script/readers.h"
+#include "text/backlog.h"
 #include "text/glyph.h"
 #include "text/text_window.h"
 
@@ -49,7 +50,7 @@ void SetWindow(EngineState& st, bool resetBacklog) {
   TextState& t = st.text;
   ForceEraseTextWindow(st);
   ClearTextPage(st);
-  (void)resetBacklog;  // the backlog keeps its own pages
+  if (resetBacklog) BacklogReset(st);  // setwindow3 keeps the pages
   TextWindow& w = t.window;
   w.originX = ReadNumber(st);
   ReadComma(st);
@@ -153,6 +154,7 @@ void CmdTextClear(EngineState& st, const CommandDef&) {
   TextState& t = st.text;
   const bool shown = t.windowShown;
   t.windowShown = false;  // ClearTextPage shows the window itself below
+  BacklogCommit(st);
   ClearTextPage(st);
   t.wrapPending = false;
   if (shown) {

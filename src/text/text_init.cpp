@@ -3,6 +3,7 @@
 #include "core/engine_state.h"
 #include "graphics/text_layer.h"
 #include "script/script_calls.h"
+#include "text/backlog.h"
 #include "text/click_wait.h"
 #include "text/text_engine.h"
 #include "text/text_services.h"
@@ -63,6 +64,8 @@ void TextSoftReset(EngineState& st) {
   t.textMode = 1;
   t.jumped = t.gameLoaded = t.resetRequested = false;
   t.skipMode = t.autoMode = false;
+  SetBacklogRecording(st, true);
+  BacklogReset(st);
   t.textGosubPending = false;
   t.lineStartHandled = false;
   t.windowShown = t.windowInComposition = false;

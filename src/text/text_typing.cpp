@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "script/labels.h"
 #include "script/variables.h"
+#include "text/backlog.h"
 #include "text/click_wait.h"
 #include "text/glyph.h"
 #include "text/text_engine.h"
@@ -70,7 +71,10 @@ void Wrap(EngineState& st, Typing& ty) {
   t.line += 1;
   t.column = 0;
   if (t.line >= PageLimit(t)) FatalError(st, "エラー", "文字が枠をはみ出してしまいました。");
-  if (t.indent > 0) t.column += t.indent;
+  if (t.indent > 0) {
+    t.column += t.indent;
+    BacklogIndent(st, t.indent);
+  }
   PlaceFromIndices(st, ty);
 }
 
@@ -274,6 +278,7 @@ void PageWait(EngineState& st, Typing& ty, bool fromClickStr) {
     ty.ended = true;
     return;
   }
+  BacklogCommit(st);
   ClearTextPage(st);
   t.wrapPending = false;
   PlaceFromIndices(st, ty);
@@ -501,6 +506,7 @@ int CellY(const EngineState& st) {
 
 void NewLine(EngineState& st) {
   TextState& t = st.text;
+  BacklogNewLine(st);
   t.wrapPending = false;
   t.line += 1;
   t.column = 0;
@@ -516,6 +522,7 @@ void CompletePendingTextWait(EngineState& st) {
     return;
   }
   t.column = t.line = 0;
+  BacklogCommit(st);
   ClearTextPage(st);
 }
 
@@ -547,12 +554,15 @@ void DrawDisplayText(EngineState& st, std::string_view text) {
       ty.colour = rgb;
     } else if (c == '(' && ty.rubyMode && !ty.ruby.inBase) {
       rubyOpenAt = ty.i++;
+      BacklogAppend(st, "(");
       RubyOpen(st, ty);
     } else if (c == '/' && ty.rubyMode && ty.ruby.inBase && !ty.ruby.inReading) {
       ++ty.i;
+      BacklogAppend(st, "/");
       RubySlash(ty, t.window, rubyOpenAt);
     } else if (c == ')' && ty.rubyMode && ty.ruby.inBase) {
       ++ty.i;
+      BacklogAppend(st, ")");
       RubyClose(st, ty);
     } else if (c == '/') {
       if (!last) FatalError(st, "エラー", "表示文中の、/の次は改行文字でなければなりません。");
@@ -584,6 +594,7 @@ void DrawDisplayText(EngineState& st, std::string_view text) {
       // A cell: a two-byte character or two half-width bytes; a lone last byte pairs with the
       // terminator and ends the scan.
       const unsigned char second = last ? 0 : static_cast<unsigned char>(s[ty.i + 1]);
+      BacklogAppend(st, s.substr(ty.i, last ? 1 : 2));  // ruby readings too, as written
       ty.i += last ? 1 : 2;
       DrawCharacter(st, ty, c, second);
     }

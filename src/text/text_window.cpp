@@ -7,6 +7,7 @@
 #include "graphics/compose.h"
 #include "graphics/effects.h"
 #include "platform/platform.h"
+#include "text/backlog.h"
 #include "text/glyph.h"
 
 namespace talemill {
@@ -147,7 +148,7 @@ void BlendTextWindow(EngineState& st, Surface& target, const TextRect* clip) {
   if (clip) r = Intersect(r, *clip);
   r = Intersect(r, {0, 0, target.width, target.height});
   DrawWindowBackground(st, r, target);
-  if (r.Empty() || st.text.textHidden) return;
+  if (r.Empty() || st.text.textHidden || BacklogViewing(st)) return;
   EnsureLayer(st);
   BlendTextLayer(st.text.layer, r, CurrentShadow(st), target);
 }
@@ -161,16 +162,7 @@ ShadowStyle CurrentShadow(const EngineState& st) {
 }
 
 void DrawGlyph(EngineState& st, unsigned char first, unsigned char second, int x, int y, int colour) {
-  const TextState& t = st.text;
-  GlyphRequest req;
-  req.face = t.statementFace;
-  req.width = t.window.glyphWidth;
-  req.height = t.window.glyphHeight;
-  req.bold = t.window.bold != 0;
-  req.vertical = t.vertical;
-  req.first = first;
-  req.second = second;
-  DrawGlyphWith(st, req, x, y, colour);
+  DrawGlyphWith(st, WindowGlyphRequest(st, st.text.statementFace, first, second), x, y, colour);
 }
 
 void DrawGlyphWith(EngineState& st, const GlyphRequest& req, int x, int y, int colour) {
@@ -232,6 +224,26 @@ void BlendListGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int 
   GlyphCell& cell = CachedGlyph(st, req);
   SetRampColour(t.glyphs.ramp, colour);
   BlendCell(cell, x, y, t.glyphs.ramp, shadow, TextScreen(st), &t.layer);
+}
+
+void BlendScreenGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour) {
+  TextState& t = st.text;
+  GlyphCell& cell = CachedGlyph(st, req);
+  SetRampColour(t.glyphs.ramp, colour);
+  BlendCell(cell, x, y, t.glyphs.ramp, CurrentShadow(st), TextScreen(st), nullptr);
+}
+
+GlyphRequest WindowGlyphRequest(EngineState& st, int face, unsigned char first, unsigned char second) {
+  const TextState& t = st.text;
+  GlyphRequest req;
+  req.face = face;
+  req.width = t.window.glyphWidth;
+  req.height = t.window.glyphHeight;
+  req.bold = t.window.bold != 0;
+  req.vertical = t.vertical;
+  req.first = first;
+  req.second = second;
+  return req;
 }
 
 void SetTextWindowInComposition(EngineState& st, bool on) { st.text.windowInComposition = on; }
