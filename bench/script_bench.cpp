@@ -132,20 +132,12 @@ struct PlainLoopWork {
   }
 };
 
-// A stand-in for the save-point work that system registers: it runs only when text announces the
-// top of an empty page, and clears its bit.
-void SavePointWork(EngineState& st) {
-  benchmark::DoNotOptimize(st.ReadPos);
-  ClearPendingWork(st, PendingWork::SavePoint);
-}
-
 // The loop as a game runs it: game mode, a trap armed by `trap` (it is checked after every pump
 // turn; the run has no click) and save points on (the text window stands at the top of an empty
 // page when the run starts, so the first statement records one).
 struct GameModeLoopWork {
   WiredEngine engine;
   explicit GameModeLoopWork(bool readHistory = false) {
-    RegisterPendingWork(*engine.st, PendingWork::SavePoint, SavePointWork);
     if (readHistory) {
       engine.st->ScriptLength = static_cast<int>(engine.st->ScriptText.size());
       StartReadHistory(*engine.st);  // `kidokuskip`

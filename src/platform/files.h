@@ -18,6 +18,16 @@ std::string ResolvePath(const std::string& dir, std::string_view name);
 bool ReadWholeFile(const std::string& hostPath, std::string& out);
 // Replaces the file atomically: writes a temporary file beside it, flushes, renames.
 bool WriteFileAtomic(const std::string& hostPath, std::string_view data);
+// The system calls of an atomic write, so that a test can make any one of them fail.
+struct AtomicWriteOps {
+  int (*openTemp)(std::string& pathTemplate);  // mkstemp: the template's XXXXXX filled in
+  long (*write)(int fd, const char* data, size_t size);
+  int (*sync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+const AtomicWriteOps& RealAtomicWriteOps();
+bool WriteFileAtomicWith(const AtomicWriteOps& ops, const std::string& hostPath, std::string_view data);
 bool IsRegularFile(const std::string& hostPath);
 std::optional<uint64_t> FileSize(const std::string& hostPath);
 bool RemoveFile(const std::string& hostPath);

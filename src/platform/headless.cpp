@@ -143,6 +143,11 @@ class HeadlessPlatform final : public Platform {
   }
 
   LocalDateTime Now() override { return date_; }
+  bool FileTime(const std::string& hostPath, LocalDateTime& out) override {
+    if (!IsRegularFile(hostPath)) return false;
+    out = date_;
+    return true;
+  }
   uint32_t RandomSeed() override { return opts_.seed; }
 
   void Transcript(std::string_view kind, const std::vector<TranscriptField>& fields) override {

@@ -136,6 +136,9 @@ class Platform {
 
   // The local date and time (headless: --date).
   virtual LocalDateTime Now() = 0;
+  // The local time of a file's last change; false when there is no such file. Headless runs
+  // give every existing file the --date, so that runs stay repeatable.
+  virtual bool FileTime(const std::string& hostPath, LocalDateTime& out);
   // Seed for the engine's random generator (headless: --seed; window: the millisecond clock).
   virtual uint32_t RandomSeed() = 0;
 

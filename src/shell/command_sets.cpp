@@ -15,7 +15,7 @@ namespace talemill {
 
 void RegisterAllCommands(EngineState& st) {
   for (CommandSpan table : {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(),
-                            ArchiveCommands(), SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(),
+                            ArchiveCommands(), SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), SaveCommands(),
                             PluginCommands()}) {
     RegisterCommands(st, table);
   }

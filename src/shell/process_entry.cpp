@@ -12,7 +12,7 @@
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
-#include "system/remembered_files.h"
+#include "system/saves.h"
 #include "system/remembered_files.h"
 #include "text/text_init.h"
 
@@ -42,6 +42,7 @@ void InstallEngine(EngineState& st) {
   InstallArchives(st);  // resources for the script's file commands
   InstallTraps(st);     // the trap check before a statement
   InstallMemoryHooks(st);  // read marks, the file and label logs
+  SystemStartUp(st);       // the save points
   if (st.platform) st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/compose.h"
 #include "input/input_init.h"
 #include "input/traps.h"
+#include "system/saves.h"
 #include "script/csv.h"
 #include "script/execute.h"
 #include "script/labels.h"
@@ -22,6 +23,7 @@ void SoftReset(EngineState& st) {
   // 3. The archive set opens when archives are on (archives).
   OpenArchiveSet(st);
   ResetTraps(st);
+  ResetSaves(st);
   // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
   InputSoftReset(st);
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).

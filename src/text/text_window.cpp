@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "graphics/blend.h"
 #include "graphics/compose.h"
 #include "graphics/effects.h"
@@ -100,6 +101,7 @@ void ForceEraseTextWindow(EngineState& st) {
 void ClearTextPage(EngineState& st) {
   TextState& t = st.text;
   t.column = t.line = 0;
+  SetPendingWork(st, PendingWork::SavePoint);  // the top of an empty page: a save point is due
   t.buttons.clear();
   t.nextTextButton = t.textButtonStart;
   t.skipToPageEnd = false;
