@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/engine_state.h"
+#include "core/script_math.h"
 #include "graphics/text_layer.h"
 #include "core/hooks.h"
 #include "graphics/command_handlers.h"
@@ -29,9 +30,7 @@ std::vector<uint32_t> ReadCellColours(EngineState& st) {
   return colours;
 }
 
-int SumInRange(int a, int b) {
-  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+int SumInRange(int a, int b) { return ClampCoordinate(int64_t{a} + b); }
 
 }  // namespace
 
@@ -43,28 +42,28 @@ void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
   StringSpriteRequest req;
   req.text = ReadString(st);
   ReadComma(st);
-  const int x = ReadNumber(st);
+  const int x = ReadCoordinate(st);
   ReadComma(st);
-  const int y = ReadNumber(st);
+  const int y = ReadCoordinate(st);
   TextSpriteLayout& layout = req.layout;
   layout.on = true;
   if (form == kStrsp) {
     layout.hasGrid = true;
     ReadComma(st);
-    layout.columns = ReadNumber(st);
+    layout.columns = ReadCoordinate(st);
     ReadComma(st);
-    layout.rows = ReadNumber(st);
+    layout.rows = ReadCoordinate(st);
   }
   if (form != kLogsp) {
     layout.hasSteps = true;
     ReadComma(st);
-    layout.glyphWidth = ReadNumber(st);
+    layout.glyphWidth = ReadCoordinate(st);
     ReadComma(st);
-    layout.glyphHeight = ReadNumber(st);
+    layout.glyphHeight = ReadCoordinate(st);
     ReadComma(st);
-    layout.xStep = SumInRange(layout.glyphWidth, ReadNumber(st));  // glyph width + pitch x
+    layout.xStep = SumInRange(layout.glyphWidth, ReadCoordinate(st));  // glyph width + pitch x
     ReadComma(st);
-    layout.yStep = SumInRange(layout.glyphHeight, ReadNumber(st));
+    layout.yStep = SumInRange(layout.glyphHeight, ReadCoordinate(st));
   }
   if (form == kStrsp) {
     layout.hasLook = true;

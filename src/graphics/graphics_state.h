@@ -81,6 +81,8 @@ struct GraphicsState {
   Sprite work;
   Sprite background;
   bool surfacesReady = false;
+  // Shared with the leases of the decoded pictures, wherever they are kept.
+  std::shared_ptr<PictureBudget> pictureBudget = std::make_shared<PictureBudget>();
 
   std::array<SpriteSlot, kSpriteSlots> slots;
   std::array<Character, 3> characters;  // l, c, r

@@ -136,6 +136,8 @@ bool ReadWholeFile(const std::string& hostPath, std::string& out) {
   return ok;
 }
 
+<<<<<<< HEAD
+=======
 namespace {
 
 int RealOpenTemp(std::string& pathTemplate) { return ::mkstemp(pathTemplate.data()); }
@@ -197,6 +199,7 @@ bool Platform::FileTime(const std::string& hostPath, LocalDateTime& out) {
   return true;
 }
 
+>>>>>>> main
 bool IsRegularFile(const std::string& hostPath) {
   struct stat sb;
   return ::stat(hostPath.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);

@@ -11,6 +11,7 @@
 #include "platform/json.h"
 #include "platform/platform.h"
 #include "platform/png_frames.h"
+#include "platform/termination.h"
 #include "platform/timeline.h"
 
 namespace talemill::platform {
@@ -71,6 +72,12 @@ class HeadlessPlatform final : public Platform {
   }
 
   bool PollEvent(Event& out) override {
+    if (TerminationRequested() && !terminateSent_) {
+      terminateSent_ = true;
+      out = Event{};
+      out.type = EventType::Terminate;
+      return true;
+    }
     if (TakeQueued(out)) return true;
     for (;;) {
       const bool entryDue = next_ < timeline_.size() && timeline_[next_].time <= now_;
@@ -125,6 +132,9 @@ class HeadlessPlatform final : public Platform {
     shown_ = true;
   }
   void SetTitle(std::string_view) override {}
+  // No desktop to fit: every scale is taken as asked.
+  void SetWindowScale(int scale) override { scale_ = scale; }
+  int WindowScale() const override { return scale_; }
 
   BoxAnswer MessageBox(std::string_view titleSjis, std::string_view textSjis, BoxButtons buttons,
                        BoxIcon) override {
@@ -175,9 +185,16 @@ class HeadlessPlatform final : public Platform {
 
   void SetTimeLimitHandler(std::function<void()> handler) override { onTimeLimit_ = std::move(handler); }
 
+<<<<<<< HEAD
   void SetBackgroundTurn(int periodMs, std::function<void()> turn) override {
     turnPeriod_ = periodMs > 0 ? static_cast<uint64_t>(periodMs) : 0;
     turn_ = turnPeriod_ ? std::move(turn) : nullptr;
+=======
+  void ChargeWork(int ms) override {
+    if (ms <= 0) return;
+    workMs_ += static_cast<uint64_t>(ms);
+    Advance(0);
+>>>>>>> main
   }
 
  private:
@@ -257,7 +274,7 @@ class HeadlessPlatform final : public Platform {
     const uint64_t target = now_ + ms;
     // The background turns that fall within this stretch run at their own times, in order.
     if (turn_ && !inTurn_) {
-      for (uint64_t at = (now_ / turnPeriod_ + 1) * turnPeriod_; at <= target && at < opts_.maxMs;
+      for (uint64_t at = (now_ / turnPeriod_ + 1) * turnPeriod_; at <= target && at + workMs_ < opts_.maxMs;
            at = (now_ / turnPeriod_ + 1) * turnPeriod_) {
         now_ = at;
         inTurn_ = true;
@@ -266,8 +283,8 @@ class HeadlessPlatform final : public Platform {
       }
     }
     now_ = std::max(now_, target);
-    if (now_ < opts_.maxMs) return;
-    now_ = opts_.maxMs;
+    if (now_ + workMs_ < opts_.maxMs) return;
+    now_ = opts_.maxMs;  // the time is up, whether the clock or the charged work took it
     timedOut_ = true;
     Transcript("timeout", {{"max_ms", std::to_string(opts_.maxMs), true}});
     if (onTimeLimit_) onTimeLimit_();
@@ -293,10 +310,16 @@ class HeadlessPlatform final : public Platform {
   std::array<bool, 3> buttonHeld_{};  // left, right, middle
   std::function<void()> onTimeLimit_;
   bool timedOut_ = false;
+<<<<<<< HEAD
   std::function<void()> turn_;
   uint64_t turnPeriod_ = 0;
   bool inTurn_ = false;
+=======
+  uint64_t workMs_ = 0;  // charged by expensive steps; counts toward --max-ms beside now_
+>>>>>>> main
   bool finished_ = false;
+  bool terminateSent_ = false;
+  int scale_ = opts_.scale;
 };
 
 }  // namespace

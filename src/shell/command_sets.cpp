@@ -13,12 +13,21 @@
 
 namespace talemill {
 
+std::vector<CommandSpan> AllCommandTables() {
+  return {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(), ArchiveCommands(),
+          SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), PluginCommands()};
+}
+
 void RegisterAllCommands(EngineState& st) {
+<<<<<<< HEAD
+  for (CommandSpan table : AllCommandTables()) RegisterCommands(st, table);
+=======
   for (CommandSpan table : {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(),
                             ArchiveCommands(), SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), SaveCommands(),
                             PluginCommands()}) {
     RegisterCommands(st, table);
   }
+>>>>>>> main
 }
 
 }  // namespace talemill

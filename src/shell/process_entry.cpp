@@ -9,6 +9,7 @@
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "input/traps.h"
+#include "platform/terminal.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -21,6 +22,7 @@ namespace talemill {
 namespace {
 
 [[noreturn]] void RefuseStart(EngineState& st, const char* text, platform::BoxIcon icon) {
+  platform::PrintBoxReport("起動エラー", text);
   st.platform->MessageBox("起動エラー", text, platform::BoxButtons::Ok, icon);
   // A refused start is a failure, whatever the box says.
   EndRun(st, kExitFatal);
@@ -31,6 +33,8 @@ namespace {
 void InstallEngine(EngineState& st) {
   // Upward calls: the shell's own hooks.
   st.hooks.pump = PumpMessage;
+  // A box or dialog open in the window still lets the timer and a termination signal through.
+  st.platform->SetModalEventHandler([&st](const platform::Event& ev) { WindowProc(st, ev); });
   st.hooks.fatalError = ShowFatalError;
   st.hooks.destroy = DestroyHandling;
   st.hooks.softReset = SoftReset;

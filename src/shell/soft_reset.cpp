@@ -2,6 +2,7 @@
 #include "archive/archive.h"
 #include "core/engine_state.h"
 #include "core/pending_work.h"
+#include "script/work_cost.h"
 #include "graphics/compose.h"
 #include "input/input_init.h"
 #include "input/traps.h"
@@ -17,6 +18,7 @@
 namespace talemill {
 
 void SoftReset(EngineState& st) {
+  ChargeWork(st, kSoftResetCostMs);
   // 1. The pre-text routine mark; the sphide range (sprites).
   // 2. An open CSV file closes (a temporary copy is deleted) (data commands).
   CloseCsvFile(st);

@@ -25,9 +25,9 @@ void ReadRuby(EngineState& st, bool always) {
   t.rubyFace.clear();
   const char c = SkipBlanks(st);
   if (c == '\0' || c == '\n' || c == ':' || c == ';') return;
-  t.rubyWidth = ReadNumber(st);
+  t.rubyWidth = ReadCoordinate(st);
   ReadComma(st);
-  t.rubyHeight = ReadNumber(st);
+  t.rubyHeight = ReadCoordinate(st);
   if (NextIsComma(st)) {
     ReadComma(st);
     t.rubyFace = Table(ReadString(st));
@@ -41,14 +41,14 @@ int NumVar(EngineState& st, const char* message) { return ReadNumVarRef(st, mess
 void CmdPutText(EngineState& st, const CommandDef&) { DrawDisplayText(st, ReadString(st)); }
 
 void CmdLocate(EngineState& st, const CommandDef&) {
-  st.text.column = ReadNumber(st);
+  st.text.column = ReadCoordinate(st);
   ReadComma(st);
-  st.text.line = ReadNumber(st);
+  st.text.line = ReadCoordinate(st);
   st.text.wrapPending = false;
 }
 
 void CmdBr(EngineState& st, const CommandDef&) { NewLine(st); }
-void CmdIndent(EngineState& st, const CommandDef&) { st.text.indent = ReadNumber(st); }
+void CmdIndent(EngineState& st, const CommandDef&) { st.text.indent = ReadCoordinate(st); }
 
 void CmdTateYoko(EngineState& st, const CommandDef&) {
   TextState& t = st.text;

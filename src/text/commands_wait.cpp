@@ -48,9 +48,9 @@ void CmdSetCursor(EngineState& st, const CommandDef& cmd) {
   WaitCursor& c = st.text.cursors[static_cast<size_t>(n)];
   c.tag = ReadString(st);
   ReadComma(st);
-  c.offsetX = ReadNumber(st);
+  c.offsetX = ReadCoordinate(st);
   ReadComma(st);
-  c.offsetY = ReadNumber(st);
+  c.offsetY = ReadCoordinate(st);
   c.absolute = cmd.arg != 0;
 }
 
