@@ -185,16 +185,15 @@ class HeadlessPlatform final : public Platform {
 
   void SetTimeLimitHandler(std::function<void()> handler) override { onTimeLimit_ = std::move(handler); }
 
-<<<<<<< HEAD
   void SetBackgroundTurn(int periodMs, std::function<void()> turn) override {
     turnPeriod_ = periodMs > 0 ? static_cast<uint64_t>(periodMs) : 0;
     turn_ = turnPeriod_ ? std::move(turn) : nullptr;
-=======
+  }
+
   void ChargeWork(int ms) override {
     if (ms <= 0) return;
     workMs_ += static_cast<uint64_t>(ms);
     Advance(0);
->>>>>>> main
   }
 
  private:
@@ -310,13 +309,10 @@ class HeadlessPlatform final : public Platform {
   std::array<bool, 3> buttonHeld_{};  // left, right, middle
   std::function<void()> onTimeLimit_;
   bool timedOut_ = false;
-<<<<<<< HEAD
   std::function<void()> turn_;
   uint64_t turnPeriod_ = 0;
   bool inTurn_ = false;
-=======
   uint64_t workMs_ = 0;  // charged by expensive steps; counts toward --max-ms beside now_
->>>>>>> main
   bool finished_ = false;
   bool terminateSent_ = false;
   int scale_ = opts_.scale;
