@@ -136,8 +136,6 @@ bool ReadWholeFile(const std::string& hostPath, std::string& out) {
   return ok;
 }
 
-<<<<<<< HEAD
-=======
 namespace {
 
 int RealOpenTemp(std::string& pathTemplate) { return ::mkstemp(pathTemplate.data()); }
@@ -179,10 +177,6 @@ bool WriteFileAtomicWith(const AtomicWriteOps& ops, const std::string& hostPath,
   return ok;
 }
 
-bool WriteFileAtomic(const std::string& hostPath, std::string_view data) {
-  return WriteFileAtomicWith(RealAtomicWriteOps(), hostPath, data);
-}
-
 bool Platform::FileTime(const std::string& hostPath, LocalDateTime& out) {
   struct stat sb;
   if (::stat(hostPath.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return false;
@@ -199,7 +193,6 @@ bool Platform::FileTime(const std::string& hostPath, LocalDateTime& out) {
   return true;
 }
 
->>>>>>> main
 bool IsRegularFile(const std::string& hostPath) {
   struct stat sb;
   return ::stat(hostPath.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);

@@ -15,19 +15,12 @@ namespace talemill {
 
 std::vector<CommandSpan> AllCommandTables() {
   return {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(), ArchiveCommands(),
-          SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), PluginCommands()};
+          SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), SaveCommands(),
+          PluginCommands()};
 }
 
 void RegisterAllCommands(EngineState& st) {
-<<<<<<< HEAD
   for (CommandSpan table : AllCommandTables()) RegisterCommands(st, table);
-=======
-  for (CommandSpan table : {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(),
-                            ArchiveCommands(), SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), SaveCommands(),
-                            PluginCommands()}) {
-    RegisterCommands(st, table);
-  }
->>>>>>> main
 }
 
 }  // namespace talemill
