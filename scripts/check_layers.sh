@@ -6,6 +6,8 @@
 #     the subsystems above it, the shell on top. A new upward or sideways include fails here;
 #     a call that must go that way is a hook (upward, to the shell) or a registration (sideways).
 #  4. tools/ never reaches into src/shell.
+#  5. Narrow literals the build cannot store as CP932: none in headers, no plain non-ASCII ones in
+#     src/platform (scripts/cp932_literals.py lint).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 failed=0
@@ -24,7 +26,7 @@ fi
 
 # 2. The platform's interface: what engine code may include of src/platform. The back ends
 #    (SDL window, ImGui, headless timeline and frames, font engine) stay behind it.
-platform_interface='platform|files|process|cp932|dynlib|font|font_list|instance_lock|audio_decode|audio_output|picture_decode'
+platform_interface='platform|files|process|cp932|dynlib|font|font_list|instance_lock|audio_decode|audio_output|picture_decode|terminal|termination'
 if hits=$(grep -rnE '#[[:space:]]*include[[:space:]]*"platform/' src tools --include='*.h' --include='*.cpp' |
           grep -v '^src/platform/' | grep -vE "\"platform/(${platform_interface})\.h\""); then
   fail "Platform back-end headers outside src/platform (use the interface in platform/platform.h):" "$hits"
@@ -68,6 +70,11 @@ fi
 # 4. Tools link the engine's libraries but not the shell.
 if hits=$(grep -rnE '#[[:space:]]*include[[:space:]]*"shell/' tools --include='*.h' --include='*.cpp'); then
   fail "Tools include the shell:" "$hits"
+fi
+
+# 5. Literals.
+if ! python3 scripts/cp932_literals.py lint src tests bench fuzz tools; then
+  fail "Literals the build cannot store as CP932 (see above)."
 fi
 
 exit $failed

@@ -12,6 +12,7 @@
 #include "input/wait_common.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
+#include "text/backlog.h"
 #include "text/click_wait.h"
 #include "text/text_window.h"
 
@@ -76,7 +77,9 @@ struct Wait {
 
   // What every ending by the player shares: a page of choice buttons is done with.
   void EndPage() {
-    if (HasChoiceButtons() && kind != ButtonWaitKind::Select) ClearTextPage(st);
+    if (!HasChoiceButtons() || kind == ButtonWaitKind::Select) return;
+    ClearTextPage(st);
+    BacklogCommit(st);
   }
 
   int Finish(int code) {

@@ -1,5 +1,7 @@
 #include "platform/imgui_box.h"
 
+#include "platform/cp932.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -20,7 +22,7 @@ struct IconLook {
 
 IconLook LookOf(BoxIcon icon) {
   switch (icon) {
-    case BoxIcon::Error: return {IM_COL32(200, 40, 40, 255), "×"};
+    case BoxIcon::Error: return {IM_COL32(200, 40, 40, 255), Utf8(u8"×")};
     case BoxIcon::Question: return {IM_COL32(40, 90, 190, 255), "?"};
     case BoxIcon::Information: return {IM_COL32(40, 90, 190, 255), "i"};
     case BoxIcon::Warning: return {IM_COL32(220, 160, 0, 255), "!"};
@@ -34,8 +36,8 @@ IconLook LookOf(BoxIcon icon) {
 std::vector<std::pair<const char*, BoxAnswer>> BoxButtonLabels(BoxButtons buttons) {
   switch (buttons) {
     case BoxButtons::Ok: return {{"OK", BoxAnswer::Ok}};
-    case BoxButtons::YesNo: return {{"はい", BoxAnswer::Yes}, {"いいえ", BoxAnswer::No}};
-    case BoxButtons::OkCancel: return {{"OK", BoxAnswer::Ok}, {"キャンセル", BoxAnswer::Cancel}};
+    case BoxButtons::YesNo: return {{Utf8(u8"はい"), BoxAnswer::Yes}, {Utf8(u8"いいえ"), BoxAnswer::No}};
+    case BoxButtons::OkCancel: return {{"OK", BoxAnswer::Ok}, {Utf8(u8"キャンセル"), BoxAnswer::Cancel}};
   }
   return {{"OK", BoxAnswer::Ok}};
 }

@@ -220,12 +220,13 @@ void FlushTyped(EngineState& st) {
   PresentRect(st, {t.pendingLeft, t.pendingTop, t.pendingRight, t.pendingBottom});
 }
 
-void BlendListGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour, const ShadowStyle& shadow) {
+void BlendListGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour, const ShadowStyle& shadow,
+                    bool intoLayer) {
   TextState& t = st.text;
   EnsureLayer(st);
   GlyphCell& cell = CachedGlyph(st, req);
   SetRampColour(t.glyphs.ramp, colour);
-  BlendCell(cell, x, y, t.glyphs.ramp, shadow, TextScreen(st), &t.layer);
+  BlendCell(cell, x, y, t.glyphs.ramp, shadow, TextScreen(st), intoLayer ? &t.layer : nullptr);
 }
 
 void BlendScreenGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour) {
