@@ -85,7 +85,7 @@ struct SoundSaveRecord {
 };
 SoundSaveRecord SoundForSave(const EngineState& st);
 // Loading a save: every sound stops without fades, then MIDI, a looping wave channel, the music
-// and the music pair start again, in that order. (CD tracks are not part of this build.)
+// and the music pair start again, in that order. (The CD track is not kept yet.)
 void RestoreSoundFromSave(EngineState& st, const SoundSaveRecord& rec);
 
 }  // namespace talemill
