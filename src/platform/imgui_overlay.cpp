@@ -169,7 +169,9 @@ bool ImGuiOverlay::TakeWhileModal(const SDL_Event& e) {
 
 bool ImGuiOverlay::HandleSdlEvent(const SDL_Event& e) {
   ImGui::SetCurrentContext(context_);
-  ImGui_ImplSDL2_ProcessEvent(&e);
+  const bool swallowed = !panels_.empty() && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
+                         panels_.back()->SwallowsKey(e.key.keysym.sym);
+  if (!swallowed) ImGui_ImplSDL2_ProcessEvent(&e);
   framesWanted_ = kSettleFrames;
   TrackMouse(e);
   if (!panels_.empty()) return TakeWhileModal(e);
