@@ -223,6 +223,20 @@ class SdlPlatform final : public Platform {
 
   void SetModalEventHandler(std::function<void(const Event&)> handler) override { modalHandler_ = std::move(handler); }
 
+  void SetDebugWindow(bool open) override {
+    if (!win_.overlay) return;
+    win_.overlay->DebugWindow().SetOpen(open);
+    win_.overlay->WantFrame();
+  }
+  void SetDebugText(std::string_view textSjis) override {
+    if (!win_.overlay) return;
+    win_.overlay->DebugWindow().SetText(textSjis);
+    win_.overlay->WantFrame();
+  }
+  bool TakeDebugWindowChange(bool& open, bool& step) override {
+    return win_.overlay && win_.overlay->DebugWindow().TakeChange(open, step);
+  }
+
   std::string RunInputDialog(const InputDialogRequest& request,
                              const std::function<bool(const std::string&)>& accept) override {
     if (!win_.overlay) return Platform::RunInputDialog(request, accept);
