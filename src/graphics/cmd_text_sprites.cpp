@@ -40,13 +40,19 @@ void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
   const int x = ReadNumber(st);
   ReadComma(st);
   const int y = ReadNumber(st);
+  int numbers[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // strsp: columns, rows, glyph w, h, pitch x, y, bold, shadow
   if (form == kStrsp) {
-    for (int skipped = 0; skipped < 2; ++skipped) {  // columns, rows: the text layer lays out one line
+    for (int& v : numbers) {
       ReadComma(st);
-      ReadNumber(st);
+      v = ReadNumber(st);
     }
-  }
-  if (form != kLogsp) {
+    req.hasSize = true;
+    req.columns = numbers[0], req.rows = std::max(numbers[1], 1);
+    req.glyphWidth = numbers[2], req.glyphHeight = numbers[3];
+    req.xStep = numbers[2] + numbers[4], req.yStep = numbers[3] + numbers[5];
+    req.spacing = numbers[4];
+    req.bold = numbers[6], req.shadow = numbers[7];
+  } else if (form == kLogsp2) {
     req.hasSize = true;
     ReadComma(st);
     req.glyphWidth = ReadNumber(st);
@@ -56,12 +62,6 @@ void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
     req.spacing = ReadNumber(st);
     ReadComma(st);
     ReadNumber(st);  // the line pitch
-  }
-  if (form == kStrsp) {
-    for (int skipped = 0; skipped < 2; ++skipped) {  // bold, shadow
-      ReadComma(st);
-      ReadNumber(st);
-    }
   }
   req.colours = ReadCellColours(st);
   if (n < 0 || n >= kSpriteSlots) return;

@@ -52,6 +52,11 @@ struct StringSpriteRequest {
   int glyphWidth = 0, glyphHeight = 0, spacing = 0;
   bool hasStyle = false;
   int style = 0;
+  // `strsp`: the text laid out in lines of `columns` characters, at most `rows` lines, with its
+  // own steps and bold and shadow switches. rows 0: one line, as the other forms.
+  int columns = 0, rows = 0;
+  int xStep = 0, yStep = 0;
+  int bold = 0, shadow = 0;
 };
 
 // Releasing keeps placement data; clearing returns the slot to its first state.

@@ -143,5 +143,37 @@ TEST(StringSprite, TheSpacingIsTheGapBetweenGlyphs) {
   EXPECT_GT(columnInk(40), 128);
 }
 
+// strsp: lines of `columns` characters, at most `rows` of them, in a cell of columns x step by
+// rows x step plus a pixel all round.
+TEST(StringSprite, BlockOfLines) {
+  SpriteEngine e;
+  StringSpriteRequest req;
+  req.text = "\x8d\x91\x8d\x91\x8d\x91\x8d\x91\x8d\x91\x8d\x91\x8d\x91";  // seven of 国
+  req.colours = {0xFFFFFF};
+  req.hasSize = true;
+  req.glyphWidth = req.glyphHeight = 20;
+  req.spacing = 4;
+  req.columns = 3, req.rows = 2;
+  req.xStep = 24, req.yStep = 26;
+  Sprite s;
+  BuildStringSprite(e.st, s, req);
+  const int w = 3 * 24 + 2, h = 2 * 26 + 2;
+  ASSERT_EQ(s.surface.width, 2 * w);
+  ASSERT_EQ(s.surface.height, h);
+  auto inkIn = [&](int left, int top, int width, int height) {
+    for (int y = top; y < top + height; ++y) {
+      for (int x = left; x < left + width; ++x) {
+        if (PixelOf(s.surface, x, y) != 0) return true;
+      }
+    }
+    return false;
+  };
+  // Three characters on each of two lines; the seventh has no line left.
+  for (int line = 0; line < 2; ++line) {
+    for (int c = 0; c < 3; ++c) EXPECT_TRUE(inkIn(c * 24, line * 26, 20, 20)) << line << "," << c;
+  }
+  EXPECT_FALSE(inkIn(0, 2 * 26, w, h - 2 * 26));
+}
+
 }  // namespace
 }  // namespace talemill
