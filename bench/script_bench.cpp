@@ -19,6 +19,7 @@
 #include "shell/command_sets.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "system/read_history.h"
 
 namespace talemill {
 namespace {
@@ -113,7 +114,7 @@ struct WiredEngine {
     backEnd = platform::CreateHeadless(opts, error);
     st = std::make_unique<EngineState>();
     st->platform = backEnd.get();
-    InstallShellHooks(*st);
+    InstallEngine(*st);
     SoundStartUp(*st, true, "");
     RegisterAllCommands(*st);
     st->ScriptText = "*define\n" + LoopLines() + "game\n*start\ntrap *hit\n" + LoopLines() + "definereset\n*hit\nend\n";
@@ -131,19 +132,17 @@ struct PlainLoopWork {
   }
 };
 
-// A stand-in for the save-point work that system registers: it runs only when text announces the
-// top of an empty page, and clears its bit.
-void SavePointWork(EngineState& st) {
-  benchmark::DoNotOptimize(st.ReadPos);
-  ClearPendingWork(st, PendingWork::SavePoint);
-}
-
 // The loop as a game runs it: game mode, a trap armed by `trap` (it is checked after every pump
 // turn; the run has no click) and save points on (the text window stands at the top of an empty
 // page when the run starts, so the first statement records one).
 struct GameModeLoopWork {
   WiredEngine engine;
-  GameModeLoopWork() { RegisterPendingWork(*engine.st, PendingWork::SavePoint, SavePointWork); }
+  explicit GameModeLoopWork(bool readHistory = false) {
+    if (readHistory) {
+      engine.st->ScriptLength = static_cast<int>(engine.st->ScriptText.size());
+      StartReadHistory(*engine.st);  // `kidokuskip`
+    }
+  }
   void Step() {
     EngineState& st = *engine.st;
     st.shell.RestartRequested = false;
@@ -194,6 +193,16 @@ void BM_ScriptLoopGameMode(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
 }
 BENCHMARK(BM_ScriptLoopGameMode)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Game mode with the read history on as well (`kidokuskip`): its work runs before every statement.
+struct ReadHistoryLoopWork : GameModeLoopWork {
+  ReadHistoryLoopWork() : GameModeLoopWork(true) {}
+};
+void BM_ScriptLoopReadHistory(benchmark::State& state) {
+  bench::RunSteps<ReadHistoryLoopWork>(state);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
+}
+BENCHMARK(BM_ScriptLoopReadHistory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace talemill

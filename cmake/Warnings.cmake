@@ -7,14 +7,13 @@ endif()
 if(TALEMILL_WERROR)
   target_compile_options(talemill_options INTERFACE -Werror)
 endif()
-# Script text, messages and names are Shift-JIS bytes: narrow literals in engine sources are
-# written in UTF-8 and stored as CP932 by the compiler. u8"" literals stay UTF-8. The platform
-# layer is built without it (it converts at the edges, and <chrono> cannot be compiled to CP932:
-# engine code reads time through the platform clock anyway).
-add_library(talemill_sjis INTERFACE)
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(talemill_sjis INTERFACE -fexec-charset=CP932)
-endif()
+# Script text, messages and names are Shift-JIS bytes: plain narrow literals in our sources are
+# written in UTF-8 and stored as CP932 by a step before the compiler, the same for GCC and clang
+# (scripts/cp932_literals.py, as the compiler launcher); u8"" literals stay UTF-8. It converts
+# only files of this project.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(CMAKE_CXX_COMPILER_LAUNCHER ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/cp932_literals.py compile
+    ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/cp932 --)
 target_include_directories(talemill_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(TALEMILL_SANITIZE)
   target_compile_options(talemill_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

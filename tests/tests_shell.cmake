@@ -3,3 +3,9 @@ add_test(NAME Shell.WindowWithoutDisplayFallsBackToDummy
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/shell/no_display_test.sh $<TARGET_FILE:talemill>
                  ${CMAKE_CURRENT_SOURCE_DIR}/shell/no_display_game)
 set_tests_properties(Shell.WindowWithoutDisplayFallsBackToDummy PROPERTIES TIMEOUT 90)
+# What the terminal says (no script, script errors in UTF-8) and SIGTERM ending a run cleanly.
+add_test(NAME Shell.TerminalReportsAndTermination
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/shell/terminal_report_test.sh $<TARGET_FILE:talemill>
+                 ${CMAKE_CURRENT_SOURCE_DIR}/games/shell/error_excerpt_cut_on_character/game
+                 ${CMAKE_CURRENT_SOURCE_DIR}/shell/endless_game)
+set_tests_properties(Shell.TerminalReportsAndTermination PROPERTIES TIMEOUT 60)

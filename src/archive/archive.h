@@ -70,6 +70,11 @@ bool ReadResource(EngineState& st, std::string_view name, std::string& bytes);
 // Whether a resource exists: on disk, or, with the archives on, in the archives (`fileexist`).
 bool ResourceExists(EngineState& st, std::string_view name);
 
+// For the shell at start-up: script's resource calls (`fileexist`, `readfile`, `csvopen`).
+void InstallArchives(EngineState& st);
+// For the plug-in host, once at start-up: the archive plug-ins' reader (`arc`).
+void RegisterArchivePluginReader(EngineState& st, ArchivePluginExtractFn extract);
+
 // What a plug-in asking for a resource is told (the `TMAGetFile` export): the archive file's host
 // path, where the entry's bytes start in it (the shift included) and its expanded size.
 bool TmaGetFile(EngineState& st, std::string_view name, std::string& archivePath, uint64_t& offset, uint32_t& length);

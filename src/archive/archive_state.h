@@ -4,9 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talemill {
+
+struct EngineState;
 
 // Where one resource lives inside an archive.
 struct ArchiveEntryInfo {
@@ -41,7 +44,13 @@ struct ArchiveSettingsKey {
   bool operator==(const ArchiveSettingsKey&) const = default;
 };
 
+// Plug-ins: have the archive plug-in `dll` take `name` out of the archive file `archive` (host
+// path) and write it to `outPath` (host path); true on success. Registered by the plug-in host.
+using ArchivePluginExtractFn = bool (*)(EngineState&, std::string_view dll, std::string_view archive,
+                                        std::string_view name, const std::string& outPath);
+
 struct ArchiveState {
+  ArchivePluginExtractFn pluginExtract = nullptr;  // RegisterArchivePluginReader
   // Define-block settings.
   bool archivesOn = false;          // `tma`, `tm2`, `tm3`
   bool shift1 = false;              // `tm2`

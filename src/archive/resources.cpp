@@ -15,6 +15,7 @@
 #include "core/sjis.h"
 #include "core/surface.h"
 #include "platform/files.h"
+#include "script/script_calls.h"
 
 namespace talemill {
 
@@ -118,10 +119,10 @@ bool FetchThroughPlugins(EngineState& st, const std::string& name, Destination t
       if (WriteTempFile(st, name, bytes, result)) return true;
       continue;
     }
-    if (!st.hooks.archivePluginExtract) continue;
+    if (!st.archive.pluginExtract) continue;
     std::string path;
     if (!CreateTempFile(st, name, path)) continue;
-    if (!st.hooks.archivePluginExtract(st, dll, *archivePath, name, path)) {
+    if (!st.archive.pluginExtract(st, dll, *archivePath, name, path)) {
       platform::RemoveFile(path);
       continue;
     }
@@ -202,5 +203,9 @@ bool ResourceExists(EngineState& st, std::string_view name) {
   ArchiveHit hit;
   return OnDisk(st, name, nullptr) || (ArchivesOn(st) && LookupArchive(st, WithBackslashes(name), hit));
 }
+
+void InstallArchives(EngineState& st) { RegisterResourceCalls(st, ResourceExists, ExtractResource); }
+
+void RegisterArchivePluginReader(EngineState& st, ArchivePluginExtractFn extract) { st.archive.pluginExtract = extract; }
 
 }  // namespace talemill

@@ -192,6 +192,9 @@ bool DecodeSpb(const uint8_t* src, size_t srcSize, Surface& out) {
   const int height = (src[2] << 8) | src[3];
   const uint64_t total = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
   if (width == 0 || height == 0 || total > kSpbMaxPixels) return false;
+  if (width > kMaxPictureSide || height > kMaxPictureSide || !PlausibleCompressedSize(width, height, srcSize)) {
+    return false;
+  }
 
   Surface pic;
   ResizeSurface(pic, width, height, 24);  // black where the input does not reach

@@ -6,7 +6,12 @@ namespace talemill {
 
 void SetPendingWork(EngineState& st, PendingWork kind) { st.pending.bits |= PendingBit(kind); }
 
-void ClearPendingWork(EngineState& st, PendingWork kind) { st.pending.bits &= ~PendingBit(kind); }
+void ClearPendingWork(EngineState& st, PendingWork kind) {
+  st.pending.bits &= ~PendingBit(kind);
+  st.pending.beforeUnplain &= ~PendingBit(kind);
+}
+
+void SetPendingBeforeUnplain(EngineState& st, PendingWork kind) { st.pending.beforeUnplain |= PendingBit(kind); }
 
 bool IsWorkPending(const EngineState& st, PendingWork kind) { return (st.pending.bits & PendingBit(kind)) != 0; }
 

@@ -13,6 +13,12 @@
 //   - SavePoint  system: the text window stands at the top of an empty page (text sets it when a
 //                page is cleared; the save-point work records the point and clears it).
 //   - ReadMark   system: a text line to mark read (text sets it after a display line).
+// Work may also wait for the next statement that is not a plain command (a display line, a
+// command that may wait, type or change what the loop checks): SetPendingBeforeUnplain. The loop
+// then keeps its fast path for the plain statements on the way and moves the bit into `bits`
+// just before such a statement, which then runs after the work. (Save points use this: the
+// state at the top of a page is recorded before each statement there that may change it,
+// while the plain ones between cost nothing.)
 // The owner of each kind but Reset registers its work once at start-up with RegisterPendingWork;
 // the work runs only while its bit is set, and keeps the bit when it wants to run again before
 // the statement after. A bit with no work registered is simply cleared. Plain commands never
@@ -32,6 +38,7 @@ using PendingWorkFn = void (*)(EngineState&);
 
 struct PendingWorkState {
   uint32_t bits = 0;  // one bit per PendingWork; the loop tests this word alone
+  uint32_t beforeUnplain = 0;  // bits that wait for the next statement that is not plain
   std::array<PendingWorkFn, static_cast<std::size_t>(PendingWork::Count)> work{};
 };
 
@@ -41,6 +48,16 @@ constexpr uint32_t PendingBit(PendingWork kind) { return 1u << static_cast<unsig
 void SetPendingWork(EngineState& st, PendingWork kind);
 void ClearPendingWork(EngineState& st, PendingWork kind);
 bool IsWorkPending(const EngineState& st, PendingWork kind);
+// The work runs before the next statement that is not a plain command; cleared with the bit.
+void SetPendingBeforeUnplain(EngineState& st, PendingWork kind);
+// For the execution loop, at a statement that is not plain: true when work waited for one (its
+// bits are now pending).
+inline bool PromoteBeforeUnplain(PendingWorkState& p) {
+  if (p.beforeUnplain == 0) return false;
+  p.bits |= p.beforeUnplain;
+  p.beforeUnplain = 0;
+  return true;
+}
 // For the owner of `kind` (not Reset), once at start-up: what runs while its bit is set.
 void RegisterPendingWork(EngineState& st, PendingWork kind, PendingWorkFn work);
 // For the execution loop: runs the work of every bit set, in the order of PendingWork.

@@ -10,6 +10,7 @@ void ResizeSurface(Surface& s, int w, int h, int bitsPerPixel) {
   s.bitsPerPixel = bitsPerPixel;
   s.stride = StrideFor(s.width, bitsPerPixel);
   s.pixels.assign(static_cast<size_t>(s.stride) * s.height, 0);
+  s.lease.Release();  // new pixels: no longer the decoded picture
 }
 
 void FillSurface(Surface& s, uint32_t rgb) {

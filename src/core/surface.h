@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/picture_budget.h"
+
 namespace talemill {
 
 struct Surface {
@@ -15,6 +17,7 @@ struct Surface {
   int stride = 0;         // bytes per row, a multiple of 4
   std::vector<uint8_t> pixels;
   std::array<uint32_t, 256> palette{};  // 0x00RRGGBB, used when bitsPerPixel == 8
+  PictureLease lease;                   // a decoded picture's bytes, held against the budget
 
   bool Empty() const { return width <= 0 || height <= 0; }
   // Row y counted from the top of the picture.

@@ -1,5 +1,7 @@
 #include "graphics/bmp.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/byteorder.h"
@@ -55,6 +57,15 @@ void ExpandIndices(const uint8_t* row, int width, int bpp, uint8_t* out) {
 
 }  // namespace
 
+bool BmpDeclaredSize(std::string_view f, int& width, int& height) {
+  if (f.size() < kFileHeader + 40 || f[0] != 'B' || f[1] != 'M') return false;
+  const uint8_t* h = At(f, kFileHeader);
+  const int64_t rawHeight = ReadI32(h + 8);
+  width = ReadI32(h + 4);
+  height = static_cast<int>(std::min<int64_t>(rawHeight < 0 ? -rawHeight : rawHeight, INT32_MAX));
+  return true;
+}
+
 bool DecodeBmp(std::string_view f, Surface& out) {
   if (f.size() < kFileHeader + 40 || f[0] != 'B' || f[1] != 'M') return false;
   const uint32_t pixelOffset = ReadLE32(At(f, 10));
@@ -83,7 +94,9 @@ bool DecodeBmp(std::string_view f, Surface& out) {
     for (int i = 0; i < 3; ++i) masks[i] = ReadLE32(At(f, maskPos + 4 * i));
     if (headerSize < 52) tableStart += 12;
   } else if (compression != kBiRgb) {
-    // Compressed pixels are not read: the picture is black at its stated size.
+    // Compressed pixels are not read: the picture is black at its stated size, which the
+    // file's bytes must still be able to hold.
+    if (!PlausibleCompressedSize(width, height, f.size())) return false;
     ResizeSurface(out, width, height, bpp <= 8 ? 8 : 24);
     return true;
   }

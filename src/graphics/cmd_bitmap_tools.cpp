@@ -123,9 +123,9 @@ void CmdFont2bmp(EngineState& st, const CommandDef&) {
   const int h = ReadNumber(st);
   const std::string text = kFontSheetCharacters;
   const int64_t sheetWidth = int64_t{w} * static_cast<int64_t>(text.size());
-  if (w <= 0 || h <= 0 || sheetWidth > kMaxPictureSide || h > kMaxPictureSide || !st.hooks.textCoverage) return;
+  if (w <= 0 || h <= 0 || sheetWidth > kMaxPictureSide || h > kMaxPictureSide || !st.graphics.textLayer.textCoverage) return;
   std::vector<uint8_t> coverage;
-  st.hooks.textCoverage(st, face, text, w, h, 100, coverage);
+  st.graphics.textLayer.textCoverage(st, face, text, w, h, 100, coverage);
   Surface sheet;
   ResizeSurface(sheet, static_cast<int>(sheetWidth), h, 24);
   for (int y = 0; y < h; ++y) {

@@ -100,7 +100,7 @@ void CmdDrawsp3(EngineState& st, const CommandDef&) {
 }
 
 void CmdDrawtext(EngineState& st, const CommandDef&) {
-  if (st.hooks.composeTextLayer) st.hooks.composeTextLayer(st, Screen(st), 0, 0, st.ScreenWidth - 1, st.ScreenHeight - 1);
+  if (st.graphics.textLayer.compose) st.graphics.textLayer.compose(st, Screen(st), 0, 0, st.ScreenWidth - 1, st.ScreenHeight - 1);
 }
 
 void CmdDraw(EngineState& st, const CommandDef&) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
 #include "core/fatal.h"
 #include "core/hooks.h"
 #include "graphics/blend.h"
@@ -148,7 +149,7 @@ void CmdHumanz(EngineState& st, const CommandDef&) {
 void CmdHumanpos(EngineState& st, const CommandDef&) {
   for (int p = 0; p < 3; ++p) {
     if (p > 0) ReadComma(st);
-    st.graphics.characterCentre[static_cast<size_t>(p)] = ReadNumber(st);
+    st.graphics.characterCentre[static_cast<size_t>(p)] = ReadCoordinate(st);
   }
 }
 
@@ -160,8 +161,7 @@ void CmdHumanorder(EngineState& st, const CommandDef&) {
 }
 
 void CmdBgalia(EngineState& st, const CommandDef&) {
-  // Held to a range far beyond any screen, so the placement arithmetic cannot overflow.
-  auto read = [&st] { return std::clamp(ReadNumber(st), -(1 << 20), 1 << 20); };
+  auto read = [&st] { return ReadCoordinate(st); };
   GraphicsState& g = st.graphics;
   g.bgaliaX = read();
   ReadComma(st);

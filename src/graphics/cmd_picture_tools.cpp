@@ -79,7 +79,7 @@ void CmdSpRgbGradation(EngineState& st, const CommandDef&) {
   const int mask = Next(st);
   Sprite* s = nullptr;
   if (n == -1) {
-    s = st.hooks.windowImage ? st.hooks.windowImage(st) : nullptr;
+    s = st.graphics.textLayer.windowImage ? st.graphics.textLayer.windowImage(st) : nullptr;
   } else if (n >= 0 && n < kSpriteSlots) {
     s = &st.graphics.slots[static_cast<size_t>(n)].sprite;
   }
@@ -88,9 +88,9 @@ void CmdSpRgbGradation(EngineState& st, const CommandDef&) {
   Gradate(*s, top, bottom, key, mask);
   if (n >= 0) {
     DirtySprite(st, n);
-  } else if (st.hooks.windowRect) {
+  } else if (st.graphics.textLayer.windowRect) {
     int l = 0, t = 0, r = 0, b = 0;
-    st.hooks.windowRect(st, l, t, r, b);
+    st.graphics.textLayer.windowRect(st, l, t, r, b);
     AddDirty(st, l, t, r, b);
   }
 }

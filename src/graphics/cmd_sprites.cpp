@@ -3,6 +3,8 @@
 #include <limits>
 
 #include "core/engine_state.h"
+#include "core/script_math.h"
+#include "graphics/text_layer.h"
 #include "core/fatal.h"
 #include "core/hooks.h"
 #include "graphics/command_handlers.h"
@@ -30,9 +32,7 @@ SpriteSlot* UsedSlot(EngineState& st, int n) {
 }
 
 // A moved position, held inside the int range.
-int Offset(int at, int by) {
-  return static_cast<int>(std::clamp<int64_t>(int64_t{at} + by, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
+int Offset(int at, int by) { return ClampCoordinate(int64_t{at} + by); }
 
 void ClearSlot(EngineState& st, int n) {
   DirtyIfVisible(st, n);
@@ -51,9 +51,9 @@ void CmdLsp(EngineState& st, const CommandDef& cmd) {
   const bool layer = !tag.empty() && tag[0] == '*';
   if (!layer) {
     ReadComma(st);
-    x = ReadNumber(st);
+    x = ReadCoordinate(st);
     ReadComma(st);
-    y = ReadNumber(st);
+    y = ReadCoordinate(st);
   }
   bool hasAlpha = false;
   int alpha = -1;
@@ -92,9 +92,9 @@ void CmdMsp(EngineState& st, const CommandDef& cmd) {
   const bool absolute = cmd.arg == 1;
   const int n = ReadNumber(st);
   ReadComma(st);
-  const int x = ReadNumber(st);
+  const int x = ReadCoordinate(st);
   ReadComma(st);
-  const int y = ReadNumber(st);
+  const int y = ReadCoordinate(st);
   bool hasAlpha = false;
   int alpha = 0;
   if (NextIsComma(st)) {
@@ -112,7 +112,7 @@ void CmdMsp(EngineState& st, const CommandDef& cmd) {
     if (absolute) {
       a = std::clamp(alpha, 0, 255);
     } else {
-      a = std::clamp((a == -1 ? 255 : a) + alpha, 0, 255);
+      a = std::clamp(SatAdd(a == -1 ? 255 : a, alpha), 0, 255);
     }
   }
   DirtyIfVisible(st, n);
@@ -193,7 +193,7 @@ void CmdGetwindowsize(EngineState& st, const CommandDef&) {
 void CmdSpreload(EngineState& st, const CommandDef&) {
   const int n = ReadNumber(st);
   if (n == -1) {
-    if (st.hooks.reloadWindowImage) st.hooks.reloadWindowImage(st);  // the text window's picture
+    if (st.graphics.textLayer.reloadWindowImage) st.graphics.textLayer.reloadWindowImage(st);  // the text window's picture
     return;
   }
   SpriteSlot* slot = UsedSlot(st, n);

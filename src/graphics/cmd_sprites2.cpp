@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
 #include "core/fatal.h"
 #include "core/hooks.h"
 #include "graphics/command_handlers.h"

@@ -1,7 +1,10 @@
 // strsp, logsp, logsp2 and their invisible forms: sprites built from text by the text layer.
 #include <algorithm>
+#include <limits>
 
 #include "core/engine_state.h"
+#include "core/script_math.h"
+#include "graphics/text_layer.h"
 #include "core/hooks.h"
 #include "graphics/command_handlers.h"
 #include "graphics/compose.h"
@@ -27,6 +30,8 @@ std::vector<uint32_t> ReadCellColours(EngineState& st) {
   return colours;
 }
 
+int SumInRange(int a, int b) { return ClampCoordinate(int64_t{a} + b); }
+
 }  // namespace
 
 void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
@@ -37,31 +42,35 @@ void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
   StringSpriteRequest req;
   req.text = ReadString(st);
   ReadComma(st);
-  const int x = ReadNumber(st);
+  const int x = ReadCoordinate(st);
   ReadComma(st);
-  const int y = ReadNumber(st);
-  int numbers[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // strsp: columns, rows, glyph w, h, pitch x, y, bold, shadow
+  const int y = ReadCoordinate(st);
+  TextSpriteLayout& layout = req.layout;
+  layout.on = true;
   if (form == kStrsp) {
-    for (int& v : numbers) {
-      ReadComma(st);
-      v = ReadNumber(st);
-    }
-    req.hasSize = true;
-    req.columns = numbers[0], req.rows = std::max(numbers[1], 1);
-    req.glyphWidth = numbers[2], req.glyphHeight = numbers[3];
-    req.xStep = numbers[2] + numbers[4], req.yStep = numbers[3] + numbers[5];
-    req.spacing = numbers[4];
-    req.bold = numbers[6], req.shadow = numbers[7];
-  } else if (form == kLogsp2) {
-    req.hasSize = true;
+    layout.hasGrid = true;
     ReadComma(st);
-    req.glyphWidth = ReadNumber(st);
+    layout.columns = ReadCoordinate(st);
     ReadComma(st);
-    req.glyphHeight = ReadNumber(st);
+    layout.rows = ReadCoordinate(st);
+  }
+  if (form != kLogsp) {
+    layout.hasSteps = true;
     ReadComma(st);
-    req.spacing = ReadNumber(st);
+    layout.glyphWidth = ReadCoordinate(st);
     ReadComma(st);
-    ReadNumber(st);  // the line pitch
+    layout.glyphHeight = ReadCoordinate(st);
+    ReadComma(st);
+    layout.xStep = SumInRange(layout.glyphWidth, ReadCoordinate(st));  // glyph width + pitch x
+    ReadComma(st);
+    layout.yStep = SumInRange(layout.glyphHeight, ReadCoordinate(st));
+  }
+  if (form == kStrsp) {
+    layout.hasLook = true;
+    ReadComma(st);
+    layout.bold = ReadNumber(st) != 0;
+    ReadComma(st);
+    layout.shadow = ReadNumber(st) != 0;
   }
   req.colours = ReadCellColours(st);
   if (n < 0 || n >= kSpriteSlots) return;
@@ -75,7 +84,7 @@ void CmdTextSprite(EngineState& st, const CommandDef& cmd) {
   s.transMode = TransMode::Alpha;
   s.additive = 1;
   s.cellCount = static_cast<int>(req.colours.size());
-  if (st.hooks.buildStringSprite) st.hooks.buildStringSprite(st, s, req);
+  if (st.graphics.textLayer.buildStringSprite) st.graphics.textLayer.buildStringSprite(st, s, req);
   s.additive = 1;  // the text layer stores colour x coverage
   s.transMode = TransMode::Alpha;
   s.alpha = 255;

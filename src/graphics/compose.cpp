@@ -134,12 +134,12 @@ void DrawSprites2(EngineState& st, const Rect& r) {
   }
 }
 
-bool TextComposed(EngineState& st) { return st.hooks.textWindowComposed && st.hooks.textWindowComposed(st); }
-bool TextAtBack(EngineState& st) { return st.hooks.textWindowAtBack && st.hooks.textWindowAtBack(st); }
+bool TextComposed(EngineState& st) { return st.graphics.textLayer.composed && st.graphics.textLayer.composed(st); }
+bool TextAtBack(EngineState& st) { return st.graphics.textLayer.atBack && st.graphics.textLayer.atBack(st); }
 
 void DrawTextLayer(EngineState& st, const Rect& r) {
-  if (TextComposed(st) && st.hooks.composeTextLayer) {
-    st.hooks.composeTextLayer(st, st.graphics.composition.surface, r.left, r.top, r.right, r.bottom);
+  if (TextComposed(st) && st.graphics.textLayer.compose) {
+    st.graphics.textLayer.compose(st, st.graphics.composition.surface, r.left, r.top, r.right, r.bottom);
   }
 }
 
@@ -292,7 +292,6 @@ void InitGraphics(EngineState& st) {
   g.effectCut = false;
   for (Sprite* s : {&g.composition, &g.screen, &g.work, &g.background}) CreateBlank(*s, st.ScreenWidth, st.ScreenHeight);
   g.surfacesReady = true;
-  st.hooks.animationTick = AdvanceAnimations;
   if (st.platform) st.platform->SetScreenSurface(&g.screen.surface);
 }
 

@@ -19,8 +19,7 @@ Rect WholeScreen(const EngineState& st);
 // Rebuilds the composition surface inside `r` (inclusive; nullptr = the whole screen).
 void Compose(EngineState& st, const Rect* r);
 
-// Advances animated cells and shows what changed at once. Installed as the animation-tick
-// hook, which every wait loop calls through AnimationTick (core/hooks.h).
+// Advances animated cells and shows what changed at once; every wait loop calls it each turn.
 void AdvanceAnimations(EngineState& st);
 
 // Start-up (and every restart): the define-block settings back to their defaults, the four

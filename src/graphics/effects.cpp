@@ -171,7 +171,7 @@ const BuiltInEffect* FindEffect(int type) {
   return nullptr;
 }
 
-bool Skipping(EngineState& st) { return st.hooks.skipping && st.hooks.skipping(st); }
+bool Skipping(EngineState& st) { return st.graphics.textLayer.skipping && st.graphics.textLayer.skipping(st); }
 
 }  // namespace
 

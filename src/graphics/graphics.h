@@ -11,10 +11,6 @@ struct EngineState;
 void SetCharacterBaseLine(EngineState& st, int y);
 // `noteraseman`: the characters stay composed while all sprites are hidden.
 void SetCharactersStay(EngineState& st);
-// The engine's own picture loads: a missing file becomes a 2 x 2 black picture while on.
-void SetBlankOnMissing(EngineState& st, bool on);
-// The effect the text window uses when it appears or goes (`windoweffect`).
-const EffectSlot& WindowEffect(const EngineState& st);
 // Shows or hides sprite `n` as `vsp` would (a free slot or a number outside 0 ... 999 is left
 // alone); the text window's parts go and come back with it this way.
 void SetSpriteVisible(EngineState& st, int n, bool visible);

@@ -7,6 +7,7 @@
 
 #include "core/strbuf.h"
 #include "graphics/sprite.h"
+#include "graphics/text_layer.h"
 
 namespace talemill {
 
@@ -73,12 +74,15 @@ inline std::array<EffectSlot, kEffectSlots> DefaultEffectSlots() {
 }
 
 struct GraphicsState {
+  TextLayerCalls textLayer;  // what text registered (graphics/text_layer.h)
   // Off-screen surfaces, ScreenWidth x ScreenHeight once created.
   Sprite composition;
   Sprite screen;
   Sprite work;
   Sprite background;
   bool surfacesReady = false;
+  // Shared with the leases of the decoded pictures, wherever they are kept.
+  std::shared_ptr<PictureBudget> pictureBudget = std::make_shared<PictureBudget>();
 
   std::array<SpriteSlot, kSpriteSlots> slots;
   std::array<Character, 3> characters;  // l, c, r

@@ -57,6 +57,14 @@ bool DecodeCmyk(tjhandle h, std::string_view f, int w, int ht, Surface& out) {
 
 }  // namespace
 
+bool JpegDeclaredSize(std::string_view f, int& width, int& height) {
+  Decompressor d;
+  int subsampling = 0, colourspace = 0;
+  return d.handle && !f.empty() &&
+         tjDecompressHeader3(d.handle, reinterpret_cast<const unsigned char*>(f.data()),
+                             static_cast<unsigned long>(f.size()), &width, &height, &subsampling, &colourspace) == 0;
+}
+
 bool DecodeJpeg(std::string_view f, Surface& out) {
   Decompressor d;
   if (!d.handle || f.empty()) return false;
@@ -67,6 +75,7 @@ bool DecodeJpeg(std::string_view f, Surface& out) {
     return false;
   }
   if (w <= 0 || h <= 0 || w > kMaxPictureSide || h > kMaxPictureSide) return false;
+  if (!PlausibleCompressedSize(w, h, f.size())) return false;
   if (colourspace == TJCS_CMYK || colourspace == TJCS_YCCK) return DecodeCmyk(d.handle, f, w, h, out);
   ResizeSurface(out, w, h, 24);
   if (tjDecompress2(d.handle, data, static_cast<unsigned long>(f.size()), out.pixels.data(), w, out.stride, h, TJPF_BGR,

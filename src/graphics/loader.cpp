@@ -113,7 +113,7 @@ void BuildStringSprite(EngineState& st, Sprite& s, ImageTag& t) {
   s.cellDelay = kNeverAdvance;
   s.loopMode = LoopMode::None;
   s.animStart = Now(st);
-  if (st.hooks.buildStringSprite) st.hooks.buildStringSprite(st, s, t.string);
+  if (st.graphics.textLayer.buildStringSprite) st.graphics.textLayer.buildStringSprite(st, s, t.string);
   s.additive = 1;
 }
 
@@ -166,6 +166,8 @@ void LoadSpriteImage(EngineState& st, Sprite& s, std::string_view tagText) {
     return;
   }
   ApplyFilters(st, s, t);
+  // The picture as it is kept counts against the decoded pictures' budget until it is freed.
+  s.surface.lease = PictureLease(st.graphics.pictureBudget, static_cast<int64_t>(s.surface.pixels.size()));
 }
 
 void LoadSpriteImageQuiet(EngineState& st, Sprite& s, std::string_view tag) {

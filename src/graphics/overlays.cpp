@@ -31,14 +31,14 @@ bool Cut(Rect& a, const Rect& b) {
 }
 
 void DrawNumber(EngineState& st, const NumberDisplay& n, Surface& target, const Rect& r) {
-  if (n.digitWidth <= 0 || n.digitHeight <= 0 || !st.hooks.textCoverage) return;
+  if (n.digitWidth <= 0 || n.digitHeight <= 0 || !st.graphics.textLayer.textCoverage) return;
   // The field is three digits wide; a longer number is cut at its edge.
   Rect field{n.x, n.y, Edge(int64_t{n.x} + 3 * int64_t{n.digitWidth} - 1), Edge(int64_t{n.y} + n.digitHeight - 1)};
   if (!Cut(field, r)) return;
   char text[16];
   std::snprintf(text, sizeof text, "%3d", n.value);
   std::vector<uint8_t> coverage;
-  st.hooks.textCoverage(st, kNumberFace, text, n.digitWidth, n.digitHeight, 400, coverage);
+  st.graphics.textLayer.textCoverage(st, kNumberFace, text, n.digitWidth, n.digitHeight, 400, coverage);
   const int width = static_cast<int>(std::char_traits<char>::length(text)) * n.digitWidth;
   const unsigned cb = n.colour & 0xFF, cg = (n.colour >> 8) & 0xFF, cr = (n.colour >> 16) & 0xFF;
   for (int y = field.top; y <= field.bottom; ++y) {

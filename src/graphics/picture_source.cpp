@@ -3,6 +3,7 @@
 #include "archive/archive.h"
 #include "archive/codecs.h"
 #include "core/engine_state.h"
+#include "script/work_cost.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "graphics/bmp.h"
@@ -23,8 +24,39 @@ PictureResult NoDecoder(EngineState& st, const std::string& name) {
   FatalErrorF(st, "ロードエラー", "ファイル%sを開けません。", name.c_str());
 }
 
+enum class PictureKind { Bmp, Jpeg, Spb };
+
+// The size the file declares, when its header can be read.
+bool DeclaredSize(PictureKind kind, const std::string& bytes, int& w, int& h) {
+  switch (kind) {
+    case PictureKind::Bmp: return BmpDeclaredSize(bytes, w, h);
+    case PictureKind::Jpeg: return JpegDeclaredSize(bytes, w, h);
+    case PictureKind::Spb:
+      if (bytes.size() < 4) return false;
+      w = (static_cast<uint8_t>(bytes[0]) << 8) | static_cast<uint8_t>(bytes[1]);
+      h = (static_cast<uint8_t>(bytes[2]) << 8) | static_cast<uint8_t>(bytes[3]);
+      return true;
+  }
+  return false;
+}
+
+// False when decoding the picture would take the decoded pictures past their budget; the
+// decoding is charged to the run's time.
+bool FitsBudget(EngineState& st, PictureKind kind, const std::string& bytes) {
+  int w = 0, h = 0;
+  if (!DeclaredSize(kind, bytes, w, h) || w <= 0 || h <= 0) return true;  // the decoder refuses it
+  const int64_t pixels = int64_t{w} * h;
+  if (pixels * 3 > st.graphics.pictureBudget->Left()) return false;
+  ChargeDecodedPixels(st, pixels);
+  return true;
+}
+
 PictureResult DecodeBytes(EngineState& st, const std::string& name, const std::string& bytes, Surface& out) {
   const std::string ext = PictureExtension(name);
+  const PictureKind kind = ext == "bmp" ? PictureKind::Bmp : ext == "spb" ? PictureKind::Spb : PictureKind::Jpeg;
+  if ((ext == "bmp" || ext == "spb" || ext == "jpg" || ext == "jpeg") && !FitsBudget(st, kind, bytes)) {
+    return PictureResult::Missing;
+  }
   if (ext == "jpg" || ext == "jpeg") {
     if (!DecodeJpeg(bytes, out)) FatalError(st, "エラー", "JPEGがロード出来ません。OLEが使えません");
     return PictureResult::Decoded;
@@ -60,7 +92,9 @@ PictureResult FromArchives(EngineState& st, const std::string& name, Surface& ou
   if (ext == "jpg" || ext == "jpeg") {
     if (!found) return ArchiveMiss(st, name);
     std::string bytes;
-    if (!ReadEntryStored(st, hit, bytes) || !DecodeJpeg(bytes, out)) {
+    const bool read = ReadEntryStored(st, hit, bytes);
+    if (read && !FitsBudget(st, PictureKind::Jpeg, bytes)) return PictureResult::Missing;
+    if (!read || !DecodeJpeg(bytes, out)) {
       FatalError(st, "エラー", "JPEGがロード出来ません。OLEが使えません");
     }
     return PictureResult::Decoded;
@@ -68,10 +102,15 @@ PictureResult FromArchives(EngineState& st, const std::string& name, Surface& ou
   if (ext == "bmp") {
     if (!found) return ArchiveMiss(st, name);
     switch (hit.entry.type) {
-      case kEntrySpb: return DecodeSpbEntry(st, hit, out) ? PictureResult::Decoded : PictureResult::Missing;
+      case kEntrySpb: {
+        std::string packed;
+        if (!ReadEntryStored(st, hit, packed) || !FitsBudget(st, PictureKind::Spb, packed)) return PictureResult::Missing;
+        const bool ok = DecodeSpb(reinterpret_cast<const uint8_t*>(packed.data()), packed.size(), out);
+        return ok ? PictureResult::Decoded : PictureResult::Missing;
+      }
       case kEntryLzss: {
         std::string bytes;
-        if (!ReadEntryExpanded(st, hit, bytes)) return PictureResult::Missing;
+        if (!ReadEntryExpanded(st, hit, bytes) || !FitsBudget(st, PictureKind::Bmp, bytes)) return PictureResult::Missing;
         return DecodeBmp(bytes, out) ? PictureResult::Decoded : PictureResult::Missing;
       }
       default: FatalError(st, "エラー", "BMPが圧縮されていません");
@@ -85,6 +124,7 @@ PictureResult FromArchives(EngineState& st, const std::string& name, Surface& ou
 
 PictureResult ReadPicture(EngineState& st, const std::string& name, Surface& out) {
   if (name.empty()) return PictureResult::Missing;
+  ChargeFileOpen(st);
   const auto path = platform::FindFile(st.shell.gameDir, name);
   if (path && platform::IsRegularFile(*path)) {
     std::string bytes;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "core/script_math.h"
 #include "graphics/blend.h"
 #include "graphics/effect_steps.h"
 #include "graphics/effects.h"
@@ -55,8 +56,8 @@ void Quake(EngineState& st, int amplitude, int duration) {
   GraphicsState& g = st.graphics;
   if (!g.surfacesReady || duration <= 0) return;
   for (int shake = 0; shake < duration / 100; ++shake) {
-    const int dx = amplitude * (NextShake(g) - 3);
-    const int dy = amplitude * (NextShake(g) - 3);
+    const int dx = ClampCoordinate(int64_t{amplitude} * (NextShake(g) - 3));
+    const int dy = ClampCoordinate(int64_t{amplitude} * (NextShake(g) - 3));
     ShowShifted(st, dx, dy);
     Hold(st, 100);
   }
@@ -69,9 +70,13 @@ void QuakeSwing(EngineState& st, bool horizontal, int swings, int duration) {
   static constexpr int kPhases[16] = {0, 1, 2, 3, 4, 3, 2, 1, 0, -1, -2, -3, -4, -3, -2, -1};
   const int unit = horizontal ? 4 : 3;
   const int64_t holdMs = duration / (16 * static_cast<int64_t>(swings));
+  const int64_t start = EffectNow(st);
   for (int k = swings; k >= 1; --k) {
+    // With more swings than the duration has room for, the offsets get no time of their own:
+    // the swinging then ends once the duration has passed.
+    if (holdMs == 0 && EffectNow(st) - start >= duration) break;
     for (int phase : kPhases) {
-      const int offset = phase * unit * k;
+      const int offset = ClampCoordinate(int64_t{phase} * unit * k);
       ShowShifted(st, horizontal ? offset : 0, horizontal ? 0 : offset);
       Hold(st, holdMs);
     }

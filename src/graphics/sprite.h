@@ -44,7 +44,19 @@ struct Sprite {
   int Height() const { return surface.height; }
 };
 
-// What a `:s` tag asks the text layer to build.
+// The lines of a text sprite (`strsp`, `logsp`, `logsp2`): what is not given comes from the
+// text window's settings.
+struct TextSpriteLayout {
+  bool on = false;        // off: one line, sized by the text (`:s` tags)
+  bool hasGrid = false;   // columns and rows given (strsp)
+  int columns = 0, rows = 0;
+  bool hasSteps = false;  // glyph size and steps given (strsp, logsp2)
+  int glyphWidth = 0, glyphHeight = 0, xStep = 0, yStep = 0;
+  bool hasLook = false;   // bold and shadow given (strsp)
+  bool bold = false, shadow = false;
+};
+
+// What a `:s` tag or a text-sprite command asks the text layer to build.
 struct StringSpriteRequest {
   StrBuf text;
   std::vector<uint32_t> colours;  // 0xRRGGBB, one cell each, 1 to 11
@@ -52,11 +64,7 @@ struct StringSpriteRequest {
   int glyphWidth = 0, glyphHeight = 0, spacing = 0;
   bool hasStyle = false;
   int style = 0;
-  // `strsp`: the text laid out in lines of `columns` characters, at most `rows` lines, with its
-  // own steps and bold and shadow switches. rows 0: one line, as the other forms.
-  int columns = 0, rows = 0;
-  int xStep = 0, yStep = 0;
-  int bold = 0, shadow = 0;
+  TextSpriteLayout layout;
 };
 
 // Releasing keeps placement data; clearing returns the slot to its first state.

@@ -16,7 +16,7 @@ std::optional<std::string> ToolOutputPath(const EngineState& st, std::string_vie
 
 bool WriteToolFile(const EngineState& st, std::string_view name, std::string_view bytes) {
   const std::optional<std::string> path = ToolOutputPath(st, name);
-  return path && platform::WriteFileAtomic(*path, bytes);
+  return path && platform::WriteFileAtomic(st.shell.gameDir, *path, bytes);
 }
 
 bool WriteBmpFile(const EngineState& st, std::string_view name, const Surface& s) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
 #include "core/hooks.h"
 #include "graphics/compose.h"
 #include "input/button_light.h"
@@ -11,6 +12,7 @@
 #include "input/wait_common.h"
 #include "platform/platform.h"
 #include "sound/sound.h"
+#include "text/backlog.h"
 #include "text/click_wait.h"
 #include "text/text_window.h"
 
@@ -75,7 +77,9 @@ struct Wait {
 
   // What every ending by the player shares: a page of choice buttons is done with.
   void EndPage() {
-    if (HasChoiceButtons() && kind != ButtonWaitKind::Select) ClearTextPage(st);
+    if (!HasChoiceButtons() || kind == ButtonWaitKind::Select) return;
+    ClearTextPage(st);
+    BacklogCommit(st);
   }
 
   int Finish(int code) {
@@ -194,6 +198,10 @@ struct Wait {
     if (index >= 0 && IsTextButtonIndex(st, index)) st.input.buttons.lastTextButton = index - static_cast<int>(Table().size());
   }
 
+  void WriteFiles() {
+    if (st.hooks.writePersistentFiles) st.hooks.writePersistentFiles(st);
+  }
+
   int Run();
 };
 
@@ -220,13 +228,15 @@ int Wait::Run() {
     if (o.getSkipOff && TextSkipMode(st) != skipAtStart) return Finish(-60);
     if (o.getSkipOff && TextAutoMode(st) != autoAtStart) return Finish(-61);
     if (WaitMustEnd(st)) return Finish(0);
-    // (Once the wait has lasted a second the read history and the global variables are
-    // written, when those files are kept.)
-    if (!saved && Now() - t0 > kSaveAfterMs) saved = true;
+    // A player who rests a second has the read history and the globals on disk.
+    if (!saved && Now() - t0 > kSaveAfterMs) {
+      saved = true;
+      WriteFiles();
+    }
     if (TimedOut()) break;
     if (TextKindEnds()) return Finish(0);
     if (!PumpOneMessage(st, PumpVariant::B)) {
-      AnimationTick(st);
+      AdvanceAnimations(st);
       continue;
     }
     if (IsPointerMessage(in.lastMessage)) {
@@ -267,9 +277,10 @@ int Wait::Run() {
         return Finish(n);
       }
     }
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
   // The time-out.
+  WriteFiles();
   in.buttons.timerValue = Options().timeout;
   return st.script.options.useWheel ? -5 : -2;
 }

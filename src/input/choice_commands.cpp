@@ -12,6 +12,7 @@
 #include "script/labels.h"
 #include "script/readers.h"
 #include "script/variables.h"
+#include "text/backlog.h"
 #include "text/click_wait.h"
 #include "text/text_window.h"
 
@@ -61,9 +62,9 @@ int Select(EngineState& st, const std::vector<std::string>& texts) {
     ClearGameLoaded(st);
     return -1;
   }
-  // The page is cleared only after a choice was made (the backlog takes the page here too,
-  // once it keeps pages).
+  // The page is cleared only after a choice was made; the backlog keeps it.
   ClearTextPage(st);
+  BacklogCommit(st);
   return chosen;
 }
 
@@ -92,7 +93,7 @@ void CmdSelnum(EngineState& st, const CommandDef&) {
 
 void CmdCsel(EngineState& st, const CommandDef&) {
   st.input.choice.custom = ReadChoices(st);
-  // (Taking a custom selection also stops save points until `saveon`, once save points exist.)
+  // (Taking a custom selection also stops save points until `saveon`: the save files' part.)
   BringUpTextWindow(st);
   PushSubroutine(st, st.ReadPos, FrameKind::Subroutine, kGosubOverflow);
   GotoLabel(st, "customsel");
@@ -106,6 +107,7 @@ void CmdCselGoto(EngineState& st, const CommandDef&) {
   }
   const std::string label = custom[static_cast<size_t>(n)].label;
   ClearTextPage(st);
+  BacklogCommit(st);
   GotoLabel(st, label);
 }
 

@@ -36,10 +36,9 @@ struct ChoiceState {
   bool menuTinted = false;  // the screen under the open menu has been tinted
   MenuLook menu;
 
-  // What other subsystems lend the selection: the right-click action (true when it took the
-  // game elsewhere, so the selection must end) and the backlog view. Registered at start-up.
+  // The right-click action the system menu lends the selection (true when it took the game
+  // elsewhere, so the selection must end). Registered at start-up.
   bool (*rightClickAction)(EngineState&) = nullptr;
-  void (*openBacklog)(EngineState&) = nullptr;
 };
 
 }  // namespace talemill

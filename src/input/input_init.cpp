@@ -9,7 +9,6 @@ namespace talemill {
 void ResetInputSettings(EngineState& st) {
   ChoiceState fresh;
   fresh.rightClickAction = st.input.choice.rightClickAction;
-  fresh.openBacklog = st.input.choice.openBacklog;
   st.input.choice = std::move(fresh);
   ShowGamePointer(st, {});
   st.input.buttons = ButtonState{};

@@ -114,7 +114,9 @@ void RestoreCell(EngineState& st, const TextRect& r) {
 void DrawCell(EngineState& st, const ListLook& l, const GlyphRequest& req, int x, int y, int colour) {
   const int mojiType = st.input.choice.mojiType;
   if (mojiType == 0) {
-    BlendListGlyph(st, req, x, y, colour, l.shadow);
+    // A menu's lines lie over the picture only: kept in the page's text they would come back
+    // inside the window once the menu has gone.
+    BlendListGlyph(st, req, x, y, colour, l.shadow, !st.input.choice.menuMode);
     return;
   }
   // Plain and outlined characters are drawn at their real size, straight onto the screen.

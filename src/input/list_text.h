@@ -10,11 +10,13 @@
 //     of the text engine, and end on the line after the text; pixel positions step one cell a
 //     character and come back as negative pixel positions. Returns the widest line in columns.
 //     Each cell first gets the composed picture back (so a line can be drawn again in another
-//     colour), then the character in the `mojitype` style, then is shown.
+//     colour), then the character in the `mojitype` style, then is shown. Anti-aliased lines
+//     outside a menu also go into the page's text layer, so recompositions keep them.
 //
 //   BeginMenuLists / EndMenuLists
 //     bracket an open system menu: lines are then drawn with the menu's look, clipped to the
-//     screen, and the first line drawn tints the screen with the menu's tint.
+//     screen, never into the page's text, and the first line drawn tints the screen with the
+//     menu's tint.
 #include <string_view>
 
 #include "input/choice_state.h"

@@ -25,7 +25,7 @@ namespace {
 bool ReadGameFile(EngineState& st, std::string_view name, std::string& bytes) {
   if (auto path = platform::FindFile(st.shell.gameDir, name)) return platform::ReadWholeFile(*path, bytes);
   std::string temp;
-  if (!st.hooks.extractResource || !st.hooks.extractResource(st, name, temp)) return false;
+  if (!st.script.calls.extractResource || !st.script.calls.extractResource(st, name, temp)) return false;
   const bool ok = platform::ReadWholeFile(temp, bytes);
   platform::RemoveFile(temp);
   return ok;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/hooks.h"
 #include "input/list_text.h"
 #include "input/pointer.h"
@@ -173,9 +174,8 @@ struct Selection {
 
 }  // namespace
 
-void SetSelectionActions(EngineState& st, bool (*rightClickAction)(EngineState&), void (*openBacklog)(EngineState&)) {
-  st.input.choice.rightClickAction = rightClickAction;
-  st.input.choice.openBacklog = openBacklog;
+void SetSelectionRightClickAction(EngineState& st, bool (*action)(EngineState&)) {
+  st.input.choice.rightClickAction = action;
 }
 
 int RunSelection(EngineState& st, const std::vector<std::string>& texts, int column, int line) {
@@ -201,7 +201,7 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
   for (;;) {
     if (WaitMustEnd(st)) return 0;
     if (!PumpOneMessage(st, PumpVariant::B)) {
-      if (!menu) AnimationTick(st);
+      if (!menu) AdvanceAnimations(st);
       continue;
     }
     sel.MoveByKeys();
@@ -218,7 +218,7 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
     if (!menu && in.lastMessage == LastMessage::Wheel && in.wheelDelta > 0) {
       in.lastMessage = LastMessage::None;  // one turn opens the view once
       SetLastWaitKind(st, 2);
-      if (in.choice.openBacklog) in.choice.openBacklog(st);
+      if (st.hooks.viewBacklog) st.hooks.viewBacklog(st);
     }
     if (in.rightClick || EscapeHeld(st)) {
       WaitForEscapeRelease(st);
@@ -233,7 +233,7 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
       const bool tookOver = in.choice.rightClickAction && in.choice.rightClickAction(st);
       if (tookOver || WaitAborted(st)) return -1;
     }
-    if (!menu) AnimationTick(st);
+    if (!menu) AdvanceAnimations(st);
   }
 }
 

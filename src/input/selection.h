@@ -20,8 +20,9 @@ struct EngineState;
 
 int RunSelection(EngineState& st, const std::vector<std::string>& texts, int column, int line);
 
-// What other subsystems lend the selection (the system menu, the backlog view): called at
-// start-up. The right-click action returns true when it took the game elsewhere.
-void SetSelectionActions(EngineState& st, bool (*rightClickAction)(EngineState&), void (*openBacklog)(EngineState&));
+// The right-click action the system menu lends the selection, registered at start-up; it
+// returns true when it took the game elsewhere (a right-click routine, a load, a reset).
+// (The wheel opens the backlog through the engine's viewBacklog hook.)
+void SetSelectionRightClickAction(EngineState& st, bool (*action)(EngineState&));
 
 }  // namespace talemill

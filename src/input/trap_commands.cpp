@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/fatal.h"
 #include "graphics/sprite_animation.h"
 #include "input/traps.h"
@@ -186,7 +187,7 @@ void CmdWaitTimer(EngineState& st, const CommandDef&) {
   while (!DeadlinePassed(TrapClock(st), t.timerDeadline)) {
     if (st.shell.ShutdownInProgress || st.shell.RestartRequested) return;
     PumpOneMessage(st, PumpVariant::A);
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
 }
 

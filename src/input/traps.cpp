@@ -45,6 +45,8 @@ bool TrapsArmed(const EngineState& st) {
   return t.timer.mode ? !t.timer.label.empty() : !t.click.label.empty();
 }
 
+void InstallTraps(EngineState& st) { RegisterPendingWork(st, PendingWork::Traps, CheckTraps); }
+
 void UpdateTrapWork(EngineState& st) {
   // Registered here as well as at start-up, so that an engine with only the trap commands works.
   RegisterPendingWork(st, PendingWork::Traps, CheckTraps);

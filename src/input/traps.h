@@ -15,6 +15,8 @@ void CheckTraps(EngineState& st);
 // After a trap command: with a trap armed, its check runs before the next statement; with none,
 // it does not run at all.
 void UpdateTrapWork(EngineState& st);
+// For the shell at start-up: registers the trap check as the pending work of PendingWork::Traps.
+void InstallTraps(EngineState& st);
 // A pump turn has passed, so a click may have come or the clock moved on: while a trap is armed,
 // its check runs before the next statement. Between pump turns nothing can fire a trap, so the
 // statements between them run on the loop's fast path.

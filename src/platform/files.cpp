@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "platform/cp932.h"
+#include "platform/platform.h"
 
 namespace talemill::platform {
 
@@ -134,15 +136,32 @@ bool ReadWholeFile(const std::string& hostPath, std::string& out) {
   return ok;
 }
 
-bool WriteFileAtomic(const std::string& hostPath, std::string_view data) {
+namespace {
+
+int RealOpenTemp(std::string& pathTemplate) { return ::mkstemp(pathTemplate.data()); }
+long RealWrite(int fd, const char* data, size_t size) { return static_cast<long>(::write(fd, data, size)); }
+int RealSync(int fd) { return ::fsync(fd); }
+int RealClose(int fd) { return ::close(fd); }
+int RealRename(const char* from, const char* to) { return ::rename(from, to); }
+
+constexpr size_t kWriteChunk = 1 << 16;  // writes go out in pieces of at most this
+
+}  // namespace
+
+const AtomicWriteOps& RealAtomicWriteOps() {
+  static constexpr AtomicWriteOps ops{RealOpenTemp, RealWrite, RealSync, RealClose, RealRename};
+  return ops;
+}
+
+bool WriteFileAtomicWith(const AtomicWriteOps& ops, const std::string& hostPath, std::string_view data) {
   std::string tmp = hostPath + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  int fd = ops.openTemp(tmp);
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, 0644) == 0;
   const char* p = data.data();
   size_t left = data.size();
   while (ok && left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    const long n = ops.write(fd, p, std::min(left, kWriteChunk));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       ok = false;
@@ -151,11 +170,27 @@ bool WriteFileAtomic(const std::string& hostPath, std::string_view data) {
     p += n;
     left -= static_cast<size_t>(n);
   }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(tmp.c_str(), hostPath.c_str()) == 0;
+  ok = ok && ops.sync(fd) == 0;
+  ok = (ops.close(fd) == 0) && ok;
+  ok = ok && ops.rename(tmp.c_str(), hostPath.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
+}
+
+bool Platform::FileTime(const std::string& hostPath, LocalDateTime& out) {
+  struct stat sb;
+  if (::stat(hostPath.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return false;
+  std::time_t t = sb.st_mtime;
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  out.year = tm.tm_year + 1900;
+  out.month = tm.tm_mon + 1;
+  out.day = tm.tm_mday;
+  out.hour = tm.tm_hour;
+  out.minute = tm.tm_min;
+  out.second = tm.tm_sec;
+  out.weekday = tm.tm_wday;
+  return true;
 }
 
 bool IsRegularFile(const std::string& hostPath) {

@@ -16,11 +16,33 @@ std::optional<std::string> FindFile(const std::string& dir, std::string_view nam
 std::string ResolvePath(const std::string& dir, std::string_view name);
 
 bool ReadWholeFile(const std::string& hostPath, std::string& out);
-// Replaces the file atomically: writes a temporary file beside it, flushes, renames.
+
+// Writing inside a folder (the game folder, the engine's data folder). `hostPath` lies inside
+// `folder`, as ResolvePath gives it. Every folder on the way is opened from `folder` without
+// following a symlink, and only a regular file (or a new one) is replaced, appended to or
+// removed; a FIFO or a device is never opened. False when the path leaves the folder, passes
+// through a link, or names something that is not a regular file.
+//
+// Replaces the file atomically: writes `<name>.tmp-XXXXXX` beside it, flushes, renames.
+bool WriteFileAtomic(const std::string& folder, const std::string& hostPath, std::string_view data);
+// Appends, creating the file when missing (logs that only grow).
+bool AppendToFile(const std::string& folder, const std::string& hostPath, std::string_view data);
+bool RemoveFile(const std::string& folder, const std::string& hostPath);
+// The same, confined to the folder the file is in.
 bool WriteFileAtomic(const std::string& hostPath, std::string_view data);
+// The system calls of an atomic write, so that a test can make any one of them fail.
+struct AtomicWriteOps {
+  int (*openTemp)(std::string& pathTemplate);  // mkstemp: the template's XXXXXX filled in
+  long (*write)(int fd, const char* data, size_t size);
+  int (*sync)(int fd);
+  int (*close)(int fd);
+  int (*rename)(const char* from, const char* to);
+};
+const AtomicWriteOps& RealAtomicWriteOps();
+bool WriteFileAtomicWith(const AtomicWriteOps& ops, const std::string& hostPath, std::string_view data);
 bool IsRegularFile(const std::string& hostPath);
 std::optional<uint64_t> FileSize(const std::string& hostPath);
-bool RemoveFile(const std::string& hostPath);
+bool RemoveFile(const std::string& hostPath);  // the engine's own temporary files
 
 // A private folder made with mkdtemp under $TMPDIR (or /tmp); empty on failure.
 std::string MakeTempFolder();

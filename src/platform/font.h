@@ -19,8 +19,8 @@ std::shared_ptr<FontEngine> CreateFontEngine();
 char32_t Cp932ToUnicode(const FontEngine& fonts, unsigned code);
 
 // Host path of the font file for a face name (Shift-JIS, without any vertical '@' prefix): the
-// fixed-pitch and proportional gothic of the original platform map to the IPA gothic faces, other
-// names go through fontconfig, and IPAGothic serves when nothing matches. Empty when no font at all.
+// Windows fixed-pitch and proportional gothic and mincho faces map to the IPA faces, other names
+// go through fontconfig, and IPAGothic serves when nothing matches. Empty when no font at all.
 std::string FontFileForFace(FontEngine& fonts, std::string_view faceSjis);
 
 // Opens (once) the font file; a face id >= 0, or -1 when the file is not a font.

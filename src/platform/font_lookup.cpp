@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <array>
+#include <string_view>
 
 #include "platform/font_engine.h"
 
@@ -11,15 +12,15 @@ namespace talemill::platform {
 namespace {
 
 struct FaceAlias {
-  const char* name;    // UTF-8, as game scripts write it
+  std::u8string_view name;  // as game scripts write it, in UTF-8
   const char* family;  // the installed family that stands in for it
 };
 // The faces games name most, mapped to the metric-compatible IPA faces.
 constexpr std::array<FaceAlias, 4> kFaceAliases = {{
-    {"ＭＳ ゴシック", "IPAGothic"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic"},
-    {"ＭＳ 明朝", "IPAMincho"},
-    {"ＭＳ Ｐ明朝", "IPAPMincho"},
+    {u8"ＭＳ ゴシック", "IPAGothic"},
+    {u8"ＭＳ Ｐゴシック", "IPAPGothic"},
+    {u8"ＭＳ 明朝", "IPAMincho"},
+    {u8"ＭＳ Ｐ明朝", "IPAPMincho"},
 }};
 constexpr const char* kFallbackFamily = "IPAGothic";
 
@@ -61,7 +62,9 @@ std::string FontFileForFace(FontEngine& fonts, std::string_view faceSjis) {
   if (auto it = fonts.fileByFace.find(key); it != fonts.fileByFace.end()) return it->second;
   std::string family = Cp932ToUtf8(fonts, faceSjis);
   for (const FaceAlias& alias : kFaceAliases) {
-    if (family == alias.name) family = alias.family;
+    if (family == std::string_view(reinterpret_cast<const char*>(alias.name.data()), alias.name.size())) {
+      family = alias.family;
+    }
   }
   // A configuration of our own, released with the engine (the shared one lives until exit).
   if (!fonts.fontConfig) fonts.fontConfig = FcInitLoadConfigAndFonts();

@@ -1,5 +1,7 @@
 #include "platform/fullscreen.h"
 
+#include <algorithm>
+
 #include "platform/fullscreen_layout.h"
 #include "platform/sdl_menu.h"
 
@@ -37,16 +39,35 @@ bool SdlSetFullScreen(SdlWindow& win, bool on) {
 
 void SdlSetWindowScale(SdlWindow& win, int scale) {
   if (scale < 1) return;
+  win.wantedScale = scale;
   win.scale = scale;
   if (!win.fullScreen) SdlFitWindow(win);
 }
 
 void SdlFitWindow(SdlWindow& win) {
   if (win.fullScreen) return;
-  int w = 0, h = 0;
-  WindowClientSize(win.width, win.height, win.scale, SdlMenuBarHeightInWindow(win), w, h);
-  SDL_SetWindowSize(win.window, w, h);
-  SDL_SetWindowPosition(win.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  DesktopArea area;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(win.window));
+  SDL_Rect usable{};
+  area.known = !win.dummyDriver && SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  area.x = usable.x;
+  area.y = usable.y;
+  area.width = usable.w;
+  area.height = usable.h;
+  // The frame is known once the window manager has framed the window; until then it counts as none,
+  // and the window is fitted again when it is shown.
+  if (SDL_GetWindowBordersSize(win.window, &area.frameTop, &area.frameLeft, &area.frameBottom, &area.frameRight) != 0) {
+    area.frameTop = area.frameLeft = area.frameBottom = area.frameRight = 0;
+  }
+  const WindowPlacement place =
+      PlaceWindow(area, win.width, win.height, win.wantedScale, SdlMenuBarHeightInWindow(win));
+  win.scale = place.scale;
+  SDL_SetWindowSize(win.window, place.width, place.height);
+  if (area.known) {
+    SDL_SetWindowPosition(win.window, place.x, place.y);
+  } else {
+    SDL_SetWindowPosition(win.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
 }
 
 SDL_Rect SdlGameRect(const SdlWindow& win) {

@@ -34,6 +34,20 @@ void WindowClientSize(int gameWidth, int gameHeight, int scale, int barHeight, i
   height = gameHeight * scale + barHeight;
 }
 
+WindowPlacement PlaceWindow(const DesktopArea& area, int gameWidth, int gameHeight, int wanted, int barHeight) {
+  WindowPlacement place;
+  place.scale = std::max(1, wanted);
+  const int frameWidth = area.frameLeft + area.frameRight, frameHeight = area.frameTop + area.frameBottom;
+  for (; place.scale > 1 && area.known; --place.scale) {
+    WindowClientSize(gameWidth, gameHeight, place.scale, barHeight, place.width, place.height);
+    if (place.width + frameWidth <= area.width && place.height + frameHeight <= area.height) break;
+  }
+  WindowClientSize(gameWidth, gameHeight, place.scale, barHeight, place.width, place.height);
+  place.x = area.x + std::max(0, (area.width - place.width - frameWidth) / 2) + area.frameLeft;
+  place.y = area.y + std::max(0, (area.height - place.height - frameHeight) / 2) + area.frameTop;
+  return place;
+}
+
 namespace {
 // floor((v - origin) * game / size), also for pixels left of or above the picture.
 int MapAxis(int v, int origin, int size, int game) {

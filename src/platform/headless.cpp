@@ -1,5 +1,6 @@
 // The headless back end: a virtual clock, input from a timeline file, message boxes and other
 // events written as JSON lines. Nothing here waits in real time, so runs repeat exactly.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "platform/json.h"
 #include "platform/platform.h"
 #include "platform/png_frames.h"
+#include "platform/termination.h"
 #include "platform/timeline.h"
 
 namespace talemill::platform {
@@ -70,6 +72,12 @@ class HeadlessPlatform final : public Platform {
   }
 
   bool PollEvent(Event& out) override {
+    if (TerminationRequested() && !terminateSent_) {
+      terminateSent_ = true;
+      out = Event{};
+      out.type = EventType::Terminate;
+      return true;
+    }
     if (TakeQueued(out)) return true;
     for (;;) {
       const bool entryDue = next_ < timeline_.size() && timeline_[next_].time <= now_;
@@ -124,6 +132,9 @@ class HeadlessPlatform final : public Platform {
     shown_ = true;
   }
   void SetTitle(std::string_view) override {}
+  // No desktop to fit: every scale is taken as asked.
+  void SetWindowScale(int scale) override { scale_ = scale; }
+  int WindowScale() const override { return scale_; }
 
   BoxAnswer MessageBox(std::string_view titleSjis, std::string_view textSjis, BoxButtons buttons,
                        BoxIcon) override {
@@ -142,6 +153,11 @@ class HeadlessPlatform final : public Platform {
   }
 
   LocalDateTime Now() override { return date_; }
+  bool FileTime(const std::string& hostPath, LocalDateTime& out) override {
+    if (!IsRegularFile(hostPath)) return false;
+    out = date_;
+    return true;
+  }
   uint32_t RandomSeed() override { return opts_.seed; }
 
   void Transcript(std::string_view kind, const std::vector<TranscriptField>& fields) override {
@@ -168,6 +184,12 @@ class HeadlessPlatform final : public Platform {
   }
 
   void SetTimeLimitHandler(std::function<void()> handler) override { onTimeLimit_ = std::move(handler); }
+
+  void ChargeWork(int ms) override {
+    if (ms <= 0) return;
+    workMs_ += static_cast<uint64_t>(ms);
+    Advance(0);
+  }
 
  private:
   bool TakeQueued(Event& out) {
@@ -244,8 +266,8 @@ class HeadlessPlatform final : public Platform {
       return;
     }
     now_ += ms;
-    if (now_ < opts_.maxMs) return;
-    now_ = opts_.maxMs;
+    if (now_ + workMs_ < opts_.maxMs) return;
+    now_ = opts_.maxMs;  // the time is up, whether the clock or the charged work took it
     timedOut_ = true;
     Transcript("timeout", {{"max_ms", std::to_string(opts_.maxMs), true}});
     if (onTimeLimit_) onTimeLimit_();
@@ -271,7 +293,10 @@ class HeadlessPlatform final : public Platform {
   std::array<bool, 3> buttonHeld_{};  // left, right, middle
   std::function<void()> onTimeLimit_;
   bool timedOut_ = false;
+  uint64_t workMs_ = 0;  // charged by expensive steps; counts toward --max-ms beside now_
   bool finished_ = false;
+  bool terminateSent_ = false;
+  int scale_ = opts_.scale;
 };
 
 }  // namespace

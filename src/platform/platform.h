@@ -43,6 +43,7 @@ enum class EventType : uint8_t {
   Close,    // the window's close request
   Timer,    // the 30 ms housekeeping tick
   Menu,     // a menu-bar command number in `command`
+  Terminate,  // SIGTERM, SIGINT or SIGHUP: end at once through the normal shutdown, no question
 };
 enum class MouseButton : uint8_t { Left, Right, Middle };
 
@@ -52,6 +53,7 @@ struct Event {
   MouseButton button = MouseButton::Left;
   int wheel = 0;
   Key key = Key::None;
+  bool repeat = false;  // KeyDown: the key's auto-repeat while held
   int command = 0;
   std::string text;
 };
@@ -130,12 +132,20 @@ class Platform {
   virtual int WindowScale() const { return 1; }
   virtual void MinimizeWindow() {}
 
-  // A modal box; title and text are Shift-JIS. Headless: logged and answered from the timeline.
+  // A modal box; title and text are Shift-JIS. Window: drawn in the game window, and the call
+  // returns when the player has answered. Headless: logged and answered from the timeline.
   virtual BoxAnswer MessageBox(std::string_view titleSjis, std::string_view textSjis, BoxButtons buttons,
                                BoxIcon icon) = 0;
+  // While a modal box or dialog waits for the player, the back end hands this handler the
+  // events that must not wait: the 30 ms Timer (sound housekeeping) and Terminate. The handler
+  // may end the run (it does not return then).
+  virtual void SetModalEventHandler(std::function<void(const Event&)> handler) { (void)handler; }
 
   // The local date and time (headless: --date).
   virtual LocalDateTime Now() = 0;
+  // The local time of a file's last change; false when there is no such file. Headless runs
+  // give every existing file the --date, so that runs stay repeatable.
+  virtual bool FileTime(const std::string& hostPath, LocalDateTime& out);
   // Seed for the engine's random generator (headless: --seed; window: the millisecond clock).
   virtual uint32_t RandomSeed() = 0;
 
@@ -153,6 +163,10 @@ class Platform {
   // Headless: called once when --max-ms of virtual time has passed (after the "timeout" line);
   // it ends the run and does not return. Without a handler the process ends with code 3.
   virtual void SetTimeLimitHandler(std::function<void()> handler) { (void)handler; }
+  // An expensive step that takes real time but no virtual time (a soft reset, a file opened, a
+  // picture decoded). Headless runs count its cost toward --max-ms, so that the limit bounds the
+  // real time of a run too; the virtual clock itself does not move. The window ignores it.
+  virtual void ChargeWork(int ms) { (void)ms; }
 };
 
 // Command-line settings shared by both back ends.

@@ -61,18 +61,4 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
   return words;
 }
 
-bool AppendToFile(const std::string& hostPath, const std::string& data) {
-  int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  return done == data.size();
-}
-
 }  // namespace talemill::platform

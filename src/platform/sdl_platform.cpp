@@ -1,5 +1,6 @@
 // The window back end: an SDL window showing the screen surface, SDL input turned into the
-// engine's events, SDL message boxes. Without a display it goes on with SDL's dummy driver.
+// engine's events, message boxes drawn in the window. Without a display it goes on with SDL's dummy driver.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,12 @@
 #include "core/surface.h"
 #include "platform/cp932.h"
 #include "platform/fullscreen.h"
+#include "platform/imgui_box.h"
+#include "platform/imgui_overlay.h"
 #include "platform/sdl_menu.h"
 #include "platform/sdl_window.h"
+#include "platform/terminal.h"
+#include "platform/termination.h"
 
 namespace talemill::platform {
 
@@ -59,6 +64,7 @@ class SdlPlatform final : public Platform {
 
   bool Open(const Options& opts, std::string& error) {
     win_.scale = opts.scale;
+    win_.wantedScale = opts.scale;
     if (!InitVideo(win_.dummyDriver, error)) return false;
     if (!CreateWindow()) {
       if (win_.dummyDriver) {
@@ -90,6 +96,12 @@ class SdlPlatform final : public Platform {
   }
 
   bool PollEvent(Event& out) override {
+    if (TerminationRequested() && !terminateSent_) {
+      terminateSent_ = true;
+      out = Event{};
+      out.type = EventType::Terminate;
+      return true;
+    }
     if (SdlTakeMenuChoice(win_, out)) return true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -162,6 +174,7 @@ class SdlPlatform final : public Platform {
 
   void ShowWindow() override {
     SDL_ShowWindow(win_.window);
+    SdlFitWindow(win_);  // now with the frame the window manager gave it
     Redraw();
     shown_ = true;
   }
@@ -180,40 +193,20 @@ class SdlPlatform final : public Platform {
 
   BoxAnswer MessageBox(std::string_view titleSjis, std::string_view textSjis, BoxButtons buttons,
                        BoxIcon icon) override {
-    const std::string title = SjisToUtf8(titleSjis), text = SjisToUtf8(textSjis);
-    std::vector<SDL_MessageBoxButtonData> b;
-    switch (buttons) {
-      case BoxButtons::Ok:
-        b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-              static_cast<int>(BoxAnswer::Ok), "OK"}};
-        break;
-      case BoxButtons::YesNo:
-        b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Yes), "はい"},
-             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::No), "いいえ"}};
-        break;
-      case BoxButtons::OkCancel:
-        b = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Ok), "OK"},
-             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::Cancel), "キャンセル"}};
-        break;
-    }
-    SDL_MessageBoxData data{};
-    data.flags = icon == BoxIcon::Error     ? SDL_MESSAGEBOX_ERROR
-                 : icon == BoxIcon::Warning ? SDL_MESSAGEBOX_WARNING
-                                            : SDL_MESSAGEBOX_INFORMATION;
-    data.window = win_.dummyDriver ? nullptr : win_.window;
-    data.title = title.c_str();
-    data.message = text.c_str();
-    data.numbuttons = static_cast<int>(b.size());
-    data.buttons = b.data();
-    int chosen = -1;
-    if (win_.dummyDriver || SDL_ShowMessageBox(&data, &chosen) != 0 || chosen < 0) {
-      // No way to ask: say it on stderr and take the first button.
-      std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+    if (!win_.overlay) {
+      // No way to ask (no display): say it on stderr, unless the engine reports it there itself,
+      // and take the first button.
+      if (icon != BoxIcon::Error) PrintBoxReport(titleSjis, textSjis);
       return buttons == BoxButtons::YesNo ? BoxAnswer::Yes : BoxAnswer::Ok;
     }
-    held_.fill(false);  // the box took the key releases
-    return static_cast<BoxAnswer>(chosen);
+    auto box = std::make_unique<ImGuiBox>(win_.overlay->NextPanelId(), SjisToUtf8(titleSjis), SjisToUtf8(textSjis),
+                                          buttons, icon);
+    ImGuiBox& shown = *box;
+    RunModal(std::move(box));
+    return shown.Answer();
   }
+
+  void SetModalEventHandler(std::function<void(const Event&)> handler) override { modalHandler_ = std::move(handler); }
 
   LocalDateTime Now() override {
     std::time_t t = std::time(nullptr);
@@ -253,6 +246,79 @@ class SdlPlatform final : public Platform {
   }
 
  private:
+  // Shows a modal panel and waits in it until it is done: only the overlay sees the input, the
+  // picture is drawn when something changed, and the timer and a termination signal still
+  // reach the engine. The panel is taken down however the wait ends.
+  void RunModal(std::unique_ptr<ImGuiPanel> panel) {
+    ImGuiPanel& top = *panel;
+    win_.overlay->PushPanel(std::move(panel));
+    struct TakeDown {
+      ImGuiOverlay& overlay;
+      std::array<bool, static_cast<size_t>(Key::Count)>& held;
+      ~TakeDown() {
+        overlay.PopPanel();
+        held.fill(false);  // the panel took the key releases
+      }
+    } takeDown{*win_.overlay, held_};
+    if (!shown_) ShowWindow();
+    Redraw();
+    while (!top.Done()) ModalTurn();
+  }
+
+  void ModalTurn() {
+    int wait = 100;
+    if (timerOn_) wait = static_cast<int>(std::min<uint64_t>(wait, nextTimer_ > SDL_GetTicks64() ? nextTimer_ - SDL_GetTicks64() : 0));
+    const int frame = win_.overlay->MsUntilFrame();
+    if (frame >= 0) wait = std::min(wait, frame);
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, std::max(wait, 1))) {
+      do {
+        if (LayersTake(e)) continue;
+        if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e);
+      } while (SDL_PollEvent(&e));
+    }
+    if (TerminationRequested() && !terminateSent_ && modalHandler_) {
+      terminateSent_ = true;
+      Event ev;
+      ev.type = EventType::Terminate;
+      modalHandler_(ev);
+    }
+    if (timerOn_ && SDL_GetTicks64() >= nextTimer_) {
+      nextTimer_ = SDL_GetTicks64() + kTimerPeriodMs;
+      Event ev;
+      ev.type = EventType::Timer;
+      if (modalHandler_) modalHandler_(ev);
+    }
+    if (win_.overlay->FrameDue()) Redraw();
+  }
+
+  void HandleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+      case SDL_WINDOWEVENT_EXPOSED:
+        // The first exposure: the window manager has framed the window by now.
+        if (!framed_) {
+          framed_ = true;
+          SdlFitWindow(win_);
+        }
+        Redraw();
+        break;
+      case SDL_WINDOWEVENT_SIZE_CHANGED: Redraw(); break;
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        // On another display (or the desktop changed): fitted and centred again.
+        if (!win_.fullScreen) SdlFitWindow(win_);
+        break;
+      case SDL_WINDOWEVENT_RESTORED:
+        // Restored from the taskbar while full screen: full screen again.
+        if (win_.fullScreen) {
+          win_.fullScreen = false;
+          SdlSetFullScreen(win_, true);
+        }
+        Redraw();
+        break;
+      default: break;
+    }
+  }
+
   bool CreateWindow() {
     win_.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_.width * win_.scale,
                                    win_.height * win_.scale, SDL_WINDOW_HIDDEN);
@@ -322,6 +388,9 @@ class SdlPlatform final : public Platform {
     out = Event{};
     switch (e.type) {
       case SDL_QUIT: out.type = EventType::Close; return true;
+      case SDL_DISPLAYEVENT:
+        if (!win_.fullScreen) SdlFitWindow(win_);  // a display came, went or turned
+        return false;
       case SDL_MOUSEMOTION:
         out.type = EventType::MouseMove;
         out.x = e.motion.x;
@@ -351,15 +420,14 @@ class SdlPlatform final : public Platform {
         out.key = KeyFromSdl(e.key.keysym.sym);
         if (out.key == Key::None) return false;
         out.type = e.type == SDL_KEYDOWN ? EventType::KeyDown : EventType::KeyUp;
+        out.repeat = e.key.repeat != 0;
         held_[static_cast<size_t>(out.key)] = e.type == SDL_KEYDOWN;
         return true;
       case SDL_TEXTINPUT:
         out.type = EventType::Text;
         out.text = e.text.text;
         return true;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Redraw();
-        return false;
+      case SDL_WINDOWEVENT: HandleWindowEvent(e); return false;
       default: return false;
     }
   }
@@ -369,6 +437,9 @@ class SdlPlatform final : public Platform {
   std::vector<std::unique_ptr<SdlWindowLayer>> layers_;
   const Surface* screen_ = nullptr;
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};
+  std::function<void(const Event&)> modalHandler_;
+  bool terminateSent_ = false;
+  bool framed_ = false;
   bool shown_ = false;  // the timer runs only once the window is shown
   bool timerOn_ = false;
   uint64_t nextTimer_ = 0;

@@ -26,9 +26,10 @@ struct SdlWindow {
   SDL_Texture* texture = nullptr;  // streaming, screen size, BGR24
   int width = 640, height = 480;   // the game's screen size
   int scale = 1;                   // window pixels per game pixel
+  int wantedScale = 1;             // the scale asked for; `scale` is smaller when that does not fit
   bool dummyDriver = false;        // no display: nothing is really shown
   bool fullScreen = false;         // desktop full screen (fullscreen.h)
-  class ImGuiMenuBar* menuBar = nullptr;  // the menu bar layer, owned by the layer list (sdl_menu.h)
+  class ImGuiOverlay* overlay = nullptr;  // menu bar and modal panels, owned by the layer list (sdl_menu.h)
 };
 
 // The SDL window of a platform made by CreateWindowed; null for any other platform.

@@ -86,7 +86,7 @@ void CmdReturn(EngineState& st, const CommandDef&) {
     const CallFrame frame = *top;
     PopFrame(st);
     st.ReadPos = frame.offset;
-    if (frame.kind == FrameKind::TextGosub && st.hooks.resumeTextWait) st.hooks.resumeTextWait(st, frame.waitMark);
+    if (frame.kind == FrameKind::TextGosub && st.script.calls.resumeTextWait) st.script.calls.resumeTextWait(st, frame.waitMark);
     return;
   }
   std::string label = ReadLabel(st);
@@ -324,12 +324,12 @@ void CmdReset(EngineState& st, const CommandDef&) {
 }
 
 void CmdDefineReset(EngineState& st, const CommandDef&) {
-  if (st.hooks.stopAllSound) st.hooks.stopAllSound(st);
+  if (st.script.calls.stopAllSound) st.script.calls.stopAllSound(st);
   st.shell.RestartRequested = true;
 }
 
 void CmdEnd(EngineState& st, const CommandDef&) {
-  if (st.hooks.finalizeLayerPlugins) st.hooks.finalizeLayerPlugins(st);
+  if (st.script.calls.finalizeLayerPlugins) st.script.calls.finalizeLayerPlugins(st);
   EndRun(st, kExitOk);
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "script/work_cost.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "platform/files.h"
@@ -79,6 +80,7 @@ void CmdCsvOpen(EngineState& st, const CommandDef&) {
   CsvFile& f = st.script.csv;
   if (!f.name.empty()) FatalError(st, "エラー", "CSVファイルを二つ同時に開こうとしました。");
   const char* kCannotOpen = "csvファイルが開けません。";
+  ChargeFileOpen(st);
   CsvFile opened;
   opened.name = name;
   opened.scrambled = mode == "rc" || mode == "wc";
@@ -86,7 +88,7 @@ void CmdCsvOpen(EngineState& st, const CommandDef&) {
     std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name);
     if (path && platform::IsRegularFile(*path)) {
       opened.hostPath = *path;
-    } else if (st.hooks.extractResource && st.hooks.extractResource(st, name, opened.hostPath)) {
+    } else if (st.script.calls.extractResource && st.script.calls.extractResource(st, name, opened.hostPath)) {
       opened.temporaryCopy = true;
     } else {
       FatalError(st, "エラー", kCannotOpen);
@@ -98,7 +100,7 @@ void CmdCsvOpen(EngineState& st, const CommandDef&) {
   } else if (mode == "w" || mode == "wc") {
     std::optional<std::string> path = WritableGamePath(st, name);
     // The file exists, empty, from the moment it is opened.
-    if (!path || !platform::WriteFileAtomic(*path, "")) FatalError(st, "エラー", kCannotOpen);
+    if (!path || !platform::WriteFileAtomic(st.shell.gameDir, *path, "")) FatalError(st, "エラー", kCannotOpen);
     opened.hostPath = *path;
     opened.writing = true;
     opened.atLineStart = true;
@@ -166,7 +168,7 @@ void CmdCsvWrite(EngineState& st, const CommandDef&) {
     ReadComma(st);
   }
   // Each line goes to the file at once, so nothing is lost when the run ends without csvclose.
-  if (f.writing) platform::AppendToFile(f.hostPath, line);
+  if (f.writing) platform::AppendToFile(st.shell.gameDir, f.hostPath, line);
 }
 
 }  // namespace talemill

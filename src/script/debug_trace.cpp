@@ -15,7 +15,7 @@ constexpr int kLastFile = 99;
 constexpr size_t kWindowTextBytes = 1000;
 
 void AppendToLog(EngineState& st, const std::string& entry) {
-  platform::AppendToFile(platform::ResolvePath(st.shell.gameDir, "debuglog.txt"), entry);
+  platform::AppendToFile(st.shell.gameDir, platform::ResolvePath(st.shell.gameDir, "debuglog.txt"), entry);
 }
 
 }  // namespace

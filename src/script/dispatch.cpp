@@ -30,7 +30,7 @@ bool VoiceShortcut(EngineState& st, std::string_view name) {
   std::string file = "voice\\";
   file += rest;
   file += kind == 'm' ? ".mp3" : ".wav";
-  if (st.hooks.voiceShortcut) st.hooks.voiceShortcut(st, kind, file);
+  if (st.script.calls.voiceShortcut) st.script.calls.voiceShortcut(st, kind, file);
   return true;
 }
 

@@ -27,8 +27,8 @@ constexpr unsigned kStatementsPerPump = 1u << 12;
 
 void DisplayLine(EngineState& st) {
   if (st.script.defineMode) FatalError(st, "定義ブロックエラー", "*defineブロックには、表示文はおけません。");
-  if (st.hooks.displayLine) {
-    st.hooks.displayLine(st);
+  if (st.script.calls.displayLine) {
+    st.script.calls.displayLine(st);
   } else {
     SkipToLineEnd(st);
   }
@@ -63,6 +63,7 @@ bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSi
   const char* const text = st.ScriptText.c_str();  // a plain command loads no script
   const char* q = text + pos;
   for (;;) {
+    const char* const statement = q;
     int index;
     const ScannedName name = ScanCommandName(st, text, q, c, index);
     q += name.length;
@@ -73,6 +74,10 @@ bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSi
     } else {
       const CommandDef* def = index == NameTable::kMissing ? nullptr : &s.commands[static_cast<size_t>(index)];
       if (def && def->defineOnly && !s.defineMode) def = nullptr;
+      if ((!def || !def->plain) && PromoteBeforeUnplain(st.pending)) {
+        st.ReadPos = static_cast<int>(statement - text);  // the loop runs the work, then this statement
+        return false;
+      }
       st.ReadPos = static_cast<int>(q - text);
       if (!def) {
         Dispatch(st, std::string_view(s.token, static_cast<size_t>(name.length)), name.hash);
@@ -155,6 +160,8 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
       if (!pending && PlainDispatchOpen(st)) {
         // Plain commands change nothing checked above: their statements follow one another here.
         if (RunPlainStatements(st, pos, c, statementsSincePump)) continue;
+      } else if (!pending && PromoteBeforeUnplain(st.pending)) {
+        continue;  // the work waited for this statement (it may not be plain): a trip with it first
       } else {
         DispatchToken(st, ReadCommandName(st, p, pos, c));
       }
@@ -178,6 +185,7 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
         SkipToLineEnd(st);
         break;
       default:
+        if (!pending && PromoteBeforeUnplain(st.pending)) continue;  // the work first
         DisplayLine(st);
         break;
     }

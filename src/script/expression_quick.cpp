@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/engine_state.h"
+#include "core/script_math.h"
 #include "script/expression.h"
 #include "script/quick_reader.h"
 #include "script/readers.h"
@@ -224,5 +225,7 @@ int ReadNumber(EngineState& st) {
   st.ReadPos = static_cast<int>(end - text);
   return static_cast<int32_t>(value);
 }
+
+int ReadCoordinate(EngineState& st) { return ClampCoordinate(ReadNumber(st)); }
 
 }  // namespace talemill

@@ -14,7 +14,7 @@ bool ReadGameOrArchiveFile(EngineState& st, std::string_view name, std::string& 
   std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name);
   if (path && platform::IsRegularFile(*path)) return platform::ReadWholeFile(*path, bytes);
   std::string copy;
-  if (!st.hooks.extractResource || !st.hooks.extractResource(st, name, copy)) return false;
+  if (!st.script.calls.extractResource || !st.script.calls.extractResource(st, name, copy)) return false;
   bool ok = platform::ReadWholeFile(copy, bytes);
   platform::RemoveFile(copy);
   return ok;

@@ -47,9 +47,17 @@ void LoadScrambled(EngineState& st, const std::string& name, uint8_t key) {
   st.ScriptText.push_back('\n');
 }
 
+// Said on the terminal before the define block's error box, which alone does not tell a player
+// that the folder holds no game.
+void SayNoScript(const EngineState& st) {
+  const char8_t* text = u8"talemill: no script (0.txt … 99.txt, 00.txt … 09.txt, tmscript.dat) in %s\n";
+  std::fprintf(stderr, reinterpret_cast<const char*>(text), st.shell.gameDir.c_str());
+}
+
 void LoadNumbered(EngineState& st) {
   st.ScriptIsPlainText = true;
   std::string bytes;
+  bool anyFile = false;
   for (int i = 0; i < kScriptFiles; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "%d.txt", i);
@@ -59,9 +67,11 @@ void LoadNumbered(EngineState& st) {
       read = ReadGameFile(st, name, bytes);
     }
     if (read) AppendTextMode(st.ScriptText, bytes);
+    anyFile = anyFile || read;
     st.FileEndTable[static_cast<size_t>(i)] = static_cast<int>(st.ScriptText.size());
     st.ScriptText.push_back('\n');
   }
+  if (!anyFile) SayNoScript(st);
 }
 
 bool StartsWith(const std::string& text, size_t offset, const char* prefix) {

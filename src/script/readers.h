@@ -17,6 +17,8 @@ bool NextIsComma(EngineState& st);          // SkipBlanks() == ','; consumes not
 std::string ReadToken(EngineState& st);     // a name in lower case, blanks after it skipped
 int ReadOperand(EngineState& st);           // one operand: literal, %var, ?array, alias
 int ReadNumber(EngineState& st);            // a whole expression
+// A whole expression that is a coordinate, size or count: kept within ±kCoordinateLimit.
+int ReadCoordinate(EngineState& st);
 std::string ReadString(EngineState& st);    // string terms joined by '+'
 std::string ReadLabel(EngineState& st);     // label name without '*'
 // '#' and six hex digits after blanks; a missing '#' is FatalError(title, missingHashMessage).

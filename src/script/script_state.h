@@ -9,6 +9,7 @@
 #include "core/name_table.h"
 #include "core/strbuf.h"
 #include "script/command_table.h"
+#include "script/script_calls.h"
 
 namespace talemill {
 
@@ -104,6 +105,7 @@ struct ScriptDebug {
 };
 
 struct ScriptState {
+  ScriptCalls calls;  // what the subsystems above registered (script/script_calls.h)
   // Variables.
   std::array<int32_t, kVariableCount> numVars{};
   std::array<StrBuf, kVariableCount> strVars;

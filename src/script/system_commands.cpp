@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/engine_state.h"
+#include "script/work_cost.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "platform/cp932.h"
@@ -70,7 +71,8 @@ void CmdFileExist(EngineState& st, const CommandDef&) {
   int n = NumVarArgument(st, "fileexistの第一引数は数字変数です。", "エラー");
   ReadComma(st);
   std::string name = ReadString(st);
-  bool exists = st.hooks.resourceExists ? st.hooks.resourceExists(st, name) : GameFileExists(st, name);
+  ChargeFileOpen(st);
+  bool exists = st.script.calls.resourceExists ? st.script.calls.resourceExists(st, name) : GameFileExists(st, name);
   SetNumVar(st, n, exists ? 1 : 0);
 }
 
@@ -83,19 +85,24 @@ void CmdLabelExist(EngineState& st, const CommandDef&) {
 
 void CmdFileCreate(EngineState& st, const CommandDef&) {
   std::string name = ReadString(st);
-  if (std::optional<std::string> path = WritableGamePath(st, name)) platform::WriteFileAtomic(*path, "");
+  ChargeFileOpen(st);
+  if (std::optional<std::string> path = WritableGamePath(st, name)) platform::WriteFileAtomic(st.shell.gameDir, *path, "");
 }
 
 void CmdFileRemove(EngineState& st, const CommandDef&) {
   std::string name = ReadString(st);
+  ChargeFileOpen(st);
   if (!WritableGamePath(st, name)) return;
-  if (std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name)) platform::RemoveFile(*path);
+  if (std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name)) {
+    platform::RemoveFile(st.shell.gameDir, *path);
+  }
 }
 
 void CmdReadFile(EngineState& st, const CommandDef&) {
   int n = StrVarArgument(st, "readfileの第一引数は文字変数です。");
   ReadComma(st);
   std::string name = ReadString(st);
+  ChargeFileOpen(st);
   std::string bytes;
   if (!ReadGameOrArchiveFile(st, name, bytes)) return;
   // The text ends at the first zero byte.
@@ -122,6 +129,7 @@ void CmdGetIni(EngineState& st, const CommandDef&) {
   ReadComma(st);
   std::string key = ReadString(st);
   std::string text, value;
+  ChargeFileOpen(st);
   std::optional<std::string> path = platform::FindFile(st.shell.gameDir, file);
   if (path && platform::IsRegularFile(*path) && platform::ReadWholeFile(*path, text)) {
     value = FindIniValue(text, section, key).value_or("");

@@ -13,12 +13,14 @@
 
 namespace talemill {
 
+std::vector<CommandSpan> AllCommandTables() {
+  return {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(), ArchiveCommands(),
+          SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), SaveCommands(),
+          PluginCommands()};
+}
+
 void RegisterAllCommands(EngineState& st) {
-  for (CommandSpan table : {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(),
-                            ArchiveCommands(), SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(),
-                            PluginCommands()}) {
-    RegisterCommands(st, table);
-  }
+  for (CommandSpan table : AllCommandTables()) RegisterCommands(st, table);
 }
 
 }  // namespace talemill

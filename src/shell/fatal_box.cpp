@@ -6,6 +6,8 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
+#include "platform/terminal.h"
+#include "core/sjis.h"
 #include "script/debug_trace.h"
 #include "shell/shell.h"
 
@@ -31,7 +33,31 @@ Excerpt FindExcerpt(const EngineState& st, int end) {
   return ex;
 }
 
+// Every line of the box, message and excerpt alike, is cut to this many bytes: a line of the
+// script can be megabytes long, and the box and the transcript show it all otherwise.
+constexpr size_t kBoxLineBytes = 200;
+
 }  // namespace
+
+std::string CutLongLines(std::string_view text, size_t maxBytes) {
+  std::string out;
+  out.reserve(std::min(text.size(), maxBytes * 8));
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    const size_t nl = text.find('\n', pos);
+    const size_t end = nl == std::string_view::npos ? text.size() : nl;
+    std::string line(text.substr(pos, end - pos));
+    if (line.size() > maxBytes) {
+      TruncateSjis(line, maxBytes);
+      line += "…";
+    }
+    out += line;
+    if (nl == std::string_view::npos) break;
+    out += '\n';
+    pos = nl + 1;
+  }
+  return out;
+}
 
 std::string BuildErrorBoxText(const EngineState& st, std::string_view message) {
   // Stop at the text's end (and at its NUL): the excerpt is shown as a C string.
@@ -53,7 +79,7 @@ std::string BuildErrorBoxText(const EngineState& st, std::string_view message) {
     text += c;
     if (c == '\n') text += off == excerpt.lastNewline ? '>' : '|';
   }
-  return text;
+  return CutLongLines(text, kBoxLineBytes);
 }
 
 void ShowFatalError(EngineState& st, std::string_view title, std::string_view message) {
@@ -61,6 +87,8 @@ void ShowFatalError(EngineState& st, std::string_view title, std::string_view me
   // Error save into slot 999 (errorsave) goes here once saving exists.
   const std::string text = BuildErrorBoxText(st, message);
   // Every layer plug-in's finalisation entry runs here once plug-ins exist.
+  // The terminal gets the report too: a player may never see the window.
+  platform::PrintBoxReport(title, text);
   if (st.platform) {
     st.platform->SetTimerEnabled(false);
     st.platform->MessageBox(title, text, platform::BoxButtons::Ok, platform::BoxIcon::Error);

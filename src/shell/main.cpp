@@ -6,6 +6,7 @@
 #include "core/exit.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "platform/termination.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "talemill: no game folder %s\n", opts.gameDir.c_str());
     return kExitUsage;
   }
+  platform::InstallTerminationHandlers();
   std::unique_ptr<platform::Platform> backEnd =
       opts.headless ? platform::CreateHeadless(opts, error) : platform::CreateWindowed(opts, error);
   if (!backEnd) {
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
   }
   auto st = std::make_unique<EngineState>();
   st->platform = backEnd.get();
-  InstallShellHooks(*st);
+  InstallEngine(*st);
   try {
     RunProcess(*st, opts);
   } catch (const EngineExit& exit) {

@@ -1,4 +1,5 @@
 // Window and full screen, the window scale, and the menu bar's visibility in full screen.
+#include <algorithm>
 #include <string>
 
 #include "core/engine_state.h"
@@ -54,10 +55,14 @@ void SetWindowMode(EngineState& st, bool fullScreen) {
 void SetWindowScale(EngineState& st, int scale) {
   MenuState& menu = st.shell.menu;
   if (scale < 1 || scale > kMaxScale) return;
+  if (scale != menu.scale) {
+    st.platform->SetWindowScale(scale);
+    // The window takes a smaller scale when the asked one does not fit the desktop.
+    scale = std::clamp(st.platform->WindowScale(), 1, kMaxScale);
+  }
   TickOneOf(menu, {kCmdScale1, kCmdScale1 + 1, kCmdScale1 + 2, kCmdScale4}, kCmdScale1 + scale - 1);
   if (scale != menu.scale) {
     menu.scale = scale;
-    st.platform->SetWindowScale(scale);
     LogWindow(st);
   }
   PublishMenu(st);

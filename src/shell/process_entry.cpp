@@ -8,9 +8,12 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
+#include "input/traps.h"
+#include "platform/terminal.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "system/saves.h"
 #include "system/remembered_files.h"
 #include "text/text_init.h"
 
@@ -19,6 +22,7 @@ namespace talemill {
 namespace {
 
 [[noreturn]] void RefuseStart(EngineState& st, const char* text, platform::BoxIcon icon) {
+  platform::PrintBoxReport("起動エラー", text);
   st.platform->MessageBox("起動エラー", text, platform::BoxButtons::Ok, icon);
   // A refused start is a failure, whatever the box says.
   EndRun(st, kExitFatal);
@@ -26,18 +30,24 @@ namespace {
 
 }  // namespace
 
-void InstallShellHooks(EngineState& st) {
+void InstallEngine(EngineState& st) {
+  // Upward calls: the shell's own hooks.
   st.hooks.pump = PumpMessage;
+  // A box or dialog open in the window still lets the timer and a termination signal through.
+  st.platform->SetModalEventHandler([&st](const platform::Event& ev) { WindowProc(st, ev); });
   st.hooks.fatalError = ShowFatalError;
   st.hooks.destroy = DestroyHandling;
   st.hooks.softReset = SoftReset;
   st.hooks.defineBlockEnded = MenuAtDefineEnd;  // the menu's part of `game`
-  st.hooks.resourceExists = ResourceExists;
-  st.hooks.extractResource = ExtractResource;
   st.hooks.writePersistentFiles = WritePersistentFiles;
-  InstallMemoryHooks(st);
-  TextInit(st);
-  st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
+  // Sideways calls: each subsystem registers what it offers those below it.
+  TextInit(st);         // the display line and the text window's layer
+  InstallSound(st);     // voice shortcuts, stop all sound
+  InstallArchives(st);  // resources for the script's file commands
+  InstallTraps(st);     // the trap check before a statement
+  InstallMemoryHooks(st);  // read marks, the file and label logs
+  SystemStartUp(st);       // the save points
+  if (st.platform) st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 
 void RunProcess(EngineState& st, const platform::Options& opts) {

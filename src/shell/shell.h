@@ -13,8 +13,9 @@ struct Options;
 struct Event;
 }
 
-// Fills st.hooks with the shell's pump, fatal-error and destroy handling.
-void InstallShellHooks(EngineState& st);
+// Wires the engine together, once at start-up: the shell's hooks (the upward calls) and every
+// subsystem's registrations (the sideways calls). Nothing else fills st.hooks.
+void InstallEngine(EngineState& st);
 
 // The process entry: instance lock, seed, working and temporary folders, then EngineInit.
 // Ends only through EndRun.
@@ -34,10 +35,15 @@ int PumpMessage(EngineState& st, PumpVariant variant);
 void WindowProc(EngineState& st, const platform::Event& ev);
 // The close request: asks "終了しますか？"; on Yes shuts down and ends the run with 0.
 void RequestClose(EngineState& st);
+// The steps after a confirmed close (also a termination signal's): ends the run with 0.
+[[noreturn]] void ShutDownAfterClose(EngineState& st);
 
 // The text of the script-error box: the message, a blank line, the file and line of ReadPos
 // and an excerpt of the two lines before it and the current line up to ReadPos.
+// Every line of it is cut to a bounded length (CutLongLines).
 std::string BuildErrorBoxText(const EngineState& st, std::string_view message);
+// Every line longer than maxBytes is cut there (never inside a character) and ends in "…".
+std::string CutLongLines(std::string_view text, size_t maxBytes);
 // The fatal error's steps before the run ends: locate, build the box text, show the box.
 void ShowFatalError(EngineState& st, std::string_view title, std::string_view message);
 // The destroy handling: persistent files, sound off, the temporary folder removed, and the

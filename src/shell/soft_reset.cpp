@@ -2,9 +2,11 @@
 #include "archive/archive.h"
 #include "core/engine_state.h"
 #include "core/pending_work.h"
+#include "script/work_cost.h"
 #include "graphics/compose.h"
 #include "input/input_init.h"
 #include "input/traps.h"
+#include "system/saves.h"
 #include "script/csv.h"
 #include "script/execute.h"
 #include "script/labels.h"
@@ -16,12 +18,14 @@
 namespace talemill {
 
 void SoftReset(EngineState& st) {
+  ChargeWork(st, kSoftResetCostMs);
   // 1. The pre-text routine mark; the sphide range (sprites).
   // 2. An open CSV file closes (a temporary copy is deleted) (data commands).
   CloseCsvFile(st);
   // 3. The archive set opens when archives are on (archives).
   OpenArchiveSet(st);
   ResetTraps(st);
+  ResetSaves(st);
   // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
   InputSoftReset(st);
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).

@@ -88,9 +88,10 @@ void OnCharacter(EngineState& st, int code) {
 
 void OnKeyDown(EngineState& st, const Event& ev) {
   st.input.lastMessage = LastMessage::KeyDown;
-  // The accelerator: Alt+Enter is the menu command that switches full screen, not a click.
+  // The accelerator: Alt+Enter is the menu command that switches full screen, not a click;
+  // held down, it switches once.
   if (ev.key == Key::Return && (st.platform->KeyHeld(Key::LAlt) || st.platform->KeyHeld(Key::RAlt))) {
-    RunMenuCommand(st, kCmdToggleFullScreen);
+    if (!ev.repeat) RunMenuCommand(st, kCmdToggleFullScreen);
     return;
   }
   // Space and Enter act as a left click (unless the script asked for Enter itself: getenter).
@@ -135,13 +136,19 @@ void OnMenu(EngineState& st, const Event& ev) {
   RunMenuCommand(st, ev.command);
 }
 
+// A termination signal: the confirmed close's steps, without the question.
+void OnTerminate(EngineState& st, const Event&) {
+  st.input.lastMessage = LastMessage::Close;
+  ShutDownAfterClose(st);
+}
+
 using EventHandler = void (*)(EngineState&, const Event&);
 
 // Indexed by EventType.
-constexpr std::array<EventHandler, 10> kHandlers = {
-    OnMouseMove, OnMouseDown, OnMouseUp, OnWheel, OnKeyDown, OnKeyUp, OnText, OnClose, OnTimer, OnMenu,
+constexpr std::array<EventHandler, 11> kHandlers = {
+    OnMouseMove, OnMouseDown, OnMouseUp, OnWheel, OnKeyDown, OnKeyUp, OnText, OnClose, OnTimer, OnMenu, OnTerminate,
 };
-static_assert(static_cast<size_t>(EventType::Menu) + 1 == kHandlers.size());
+static_assert(static_cast<size_t>(EventType::Terminate) + 1 == kHandlers.size());
 
 }  // namespace
 
@@ -159,6 +166,10 @@ void RequestClose(EngineState& st) {
     p.SetTimerEnabled(true);
     return;
   }
+  ShutDownAfterClose(st);
+}
+
+void ShutDownAfterClose(EngineState& st) {
   st.shell.ShutdownInProgress = true;
   // Every layer plug-in's finalisation entry runs here once plug-ins exist; skip-to-choice,
   // auto mode and automatic clicking go off (click waits); a playing movie is released.

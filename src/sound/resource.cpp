@@ -3,6 +3,7 @@
 
 #include "archive/archive.h"
 #include "core/engine_state.h"
+#include "script/work_cost.h"
 #include "core/fatal.h"
 #include "platform/files.h"
 #include "sound/sound_ops.h"
@@ -10,6 +11,7 @@
 namespace talemill {
 
 std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::string_view name) {
+  ChargeFileOpen(st);
   if (st.hooks.logFile) st.hooks.logFile(st, name);
   const std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name);
   if (path && platform::IsRegularFile(*path)) return PluginSoundSource{*path, 0, 0};
@@ -23,6 +25,7 @@ std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::str
 }
 
 bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes) {
+  ChargeFileOpen(st);
   if (st.hooks.logFile) st.hooks.logFile(st, name);
   return ReadResource(st, name, bytes);
 }

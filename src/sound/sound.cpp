@@ -2,6 +2,7 @@
 
 #include "core/engine_state.h"
 #include "platform/platform.h"
+#include "script/script_calls.h"
 #include "sound/runtime.h"
 #include "sound/sound_ops.h"
 
@@ -18,8 +19,8 @@ void RenderForOutput(void* user, int16_t* stereo, int frames) {
   rt->mixer.Render(stereo, frames);
 }
 
-// The dispatcher's hook: 'v' the wave channel, 'd' channel 0, 'm' the music channel.
-void VoiceShortcutHook(EngineState& st, char kind, std::string_view file) {
+// A voice shortcut statement: 'v' the wave channel, 'd' channel 0, 'm' the music channel.
+void PlayVoiceShortcutStatement(EngineState& st, char kind, std::string_view file) {
   const VoiceRoute route = kind == 'd'   ? VoiceRoute::VoiceChannel
                            : kind == 'm' ? VoiceRoute::MusicChannel
                                          : VoiceRoute::WaveChannel;
@@ -37,9 +38,9 @@ void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFil
   cfg.wavFile = audioOutFile;
   rt.output = std::make_unique<platform::AudioOutput>(cfg, RenderForOutput, &rt);
   for (int ch = 0; ch < kBankChannelCount; ++ch) st.sound.channels[static_cast<size_t>(ch)].attenuation = 0;
-  st.hooks.voiceShortcut = VoiceShortcutHook;
-  st.hooks.stopAllSound = StopEverySound;
 }
+
+void InstallSound(EngineState& st) { RegisterSoundCalls(st, PlayVoiceShortcutStatement, StopEverySound); }
 
 void SoundHousekeeping(EngineState& st) {
   SoundRuntime& rt = Runtime(st);

@@ -15,8 +15,9 @@ struct EngineState;
 // Start-up: builds the mixer and opens the output. Headless runs mix on the virtual clock into a
 // null sink and keep what they mixed in `audioOutFile` when it is not empty. A window run uses
 // the desktop's audio device, or SDL's dummy driver (with a warning) when there is none.
-// Also fills the engine hooks the dispatcher calls (voice shortcuts, stop all sound).
 void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFile);
+// For the shell at start-up: script's sound calls (voice shortcuts, stop all sound).
+void InstallSound(EngineState& st);
 // Every 30 ms timer tick: mixes up to the clock (headless), feeds the music and MIDI streams,
 // notes the sounds that ended, frees finished one-shot channels and moves the music while a
 // voice plays (bgmdownmode).

@@ -2,6 +2,7 @@
 
 #include "core/engine_state.h"
 #include "script/readers.h"
+#include "system/backlog_commands.h"
 #include "system/read_history.h"
 #include "system/remembered_files.h"
 
@@ -21,6 +22,18 @@ const CommandDef kCommands[] = {
     {"kidokumode", CmdKidokuMode},
     // Files kept between runs.
     {"globalon", CmdGlobalOn, kDefineOnly},
+    // The backlog.
+    {"lookbackon", CmdLookbackOn, false, 1},
+    {"lookbackoff", CmdLookbackOn, false, 0},
+    {"maxkaisoupage", CmdMaxKaisouPage, kDefineOnly},
+    {"lookbackflush", CmdLookbackFlush},
+    {"lookbackcolor", CmdLookbackColor, kDefineOnly},
+    {"lookbackbutton", CmdLookbackButton, kDefineOnly},
+    {"lookbacksp", CmdLookbackSp, kDefineOnly},
+    {"getlog", CmdGetLog, false, kPageText},
+    {"getlogtext", CmdGetLog, false, kLineless},
+    {"gettaglog", CmdGetLog, false, kSpeaker},
+    {"gettext", CmdGetText},
 };
 
 }  // namespace

@@ -5,5 +5,7 @@ namespace talemill {
 
 // The script commands of the system subsystem.
 CommandSpan SystemCommands();
+// Saving and loading (save_commands.cpp).
+CommandSpan SaveCommands();
 
 }  // namespace talemill

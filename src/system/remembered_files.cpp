@@ -2,6 +2,7 @@
 
 #include "core/engine_state.h"
 #include "script/variables.h"
+#include "system/backlog_viewer.h"
 #include "system/engine_files.h"
 #include "system/memory_formats.h"
 #include "system/read_history.h"
@@ -73,6 +74,7 @@ void SaveNameLogs(EngineState& st) {
 }
 
 void ForgetReadsOfThisStart(EngineState& st) {
+  ResetBacklogViewer(st);
   MemoryState& m = st.system.memory;
   m.logsRead = false;
   m.environmentRead = false;
@@ -102,6 +104,7 @@ void InstallMemoryHooks(EngineState& st) {
   st.hooks.isFileLogged = IsFileLogged;
   st.hooks.isLabelLogged = IsLabelLogged;
   st.hooks.logFile = LogFileName;
+  st.hooks.viewBacklog = ViewBacklog;
   RegisterPendingWork(st, PendingWork::ReadMark, MarkStatementRead);
 }
 

@@ -24,7 +24,7 @@ bool IsFileLogged(EngineState& st, std::string_view name);
 bool IsLabelLogged(EngineState& st, std::string_view name);
 
 // A new start (process start, `definereset`): the read history, the logs and the environment are
-// read again; until then none of them is written.
+// read again (until then none of them is written); the backlog viewer's look is the default.
 void ForgetReadsOfThisStart(EngineState& st);
 
 // The system subsystem's calls from the layers below, installed once at start-up.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/pending_work.h"
 #include "graphics/blend.h"
 #include "graphics/loader.h"
@@ -157,7 +158,7 @@ void ClickWait(EngineState& st) {
     }
     if (AutoModeDue(st, t0)) break;
     if (t.autoClick && Now(st) >= t0 + static_cast<uint64_t>(std::max(0, t.autoClickTime))) break;
-    PumpOneMessage(st, PumpVariant::B);
+    const bool handled = PumpOneMessage(st, PumpVariant::B) != 0;
     if (!t.autoClick) {
       if (in.leftClick || SkipKeyHeld(st)) {
         if (in.leftClick) CutWaveVoice(st);
@@ -170,8 +171,11 @@ void ClickWait(EngineState& st) {
       // The right-click action belongs to the system menu; until it is there the wait goes on.
       in.rightClick = false;
     }
-    // (A wheel turn away from the user opens the backlog here once the backlog view exists.)
-    AnimationTick(st);
+    // The wheel turned away from the reader pages back through the backlog.
+    if (t.cursorKind != 0 && handled && in.lastMessage == LastMessage::Wheel && in.wheelDelta > 0 && st.hooks.viewBacklog) {
+      st.hooks.viewBacklog(st);
+    }
+    AdvanceAnimations(st);
     AnimateCursor(st, cursor);
     if (EndRequested(st)) waiting = false;
   }
@@ -200,7 +204,7 @@ void TimedWait(EngineState& st, int ms, bool clickable) {
       if (!enter && enterNoted) return;
     }
     if (st.text.skipMode && clickable) return;
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
 }
 

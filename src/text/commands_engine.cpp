@@ -4,6 +4,7 @@
 #include "core/sjis.h"
 #include "script/readers.h"
 #include "script/variables.h"
+#include "text/backlog.h"
 #include "text/commands_text.h"
 #include "text/text_engine.h"
 #include "text/text_script.h"
@@ -24,9 +25,9 @@ void ReadRuby(EngineState& st, bool always) {
   t.rubyFace.clear();
   const char c = SkipBlanks(st);
   if (c == '\0' || c == '\n' || c == ':' || c == ';') return;
-  t.rubyWidth = ReadNumber(st);
+  t.rubyWidth = ReadCoordinate(st);
   ReadComma(st);
-  t.rubyHeight = ReadNumber(st);
+  t.rubyHeight = ReadCoordinate(st);
   if (NextIsComma(st)) {
     ReadComma(st);
     t.rubyFace = Table(ReadString(st));
@@ -40,14 +41,14 @@ int NumVar(EngineState& st, const char* message) { return ReadNumVarRef(st, mess
 void CmdPutText(EngineState& st, const CommandDef&) { DrawDisplayText(st, ReadString(st)); }
 
 void CmdLocate(EngineState& st, const CommandDef&) {
-  st.text.column = ReadNumber(st);
+  st.text.column = ReadCoordinate(st);
   ReadComma(st);
-  st.text.line = ReadNumber(st);
+  st.text.line = ReadCoordinate(st);
   st.text.wrapPending = false;
 }
 
 void CmdBr(EngineState& st, const CommandDef&) { NewLine(st); }
-void CmdIndent(EngineState& st, const CommandDef&) { st.text.indent = ReadNumber(st); }
+void CmdIndent(EngineState& st, const CommandDef&) { st.text.indent = ReadCoordinate(st); }
 
 void CmdTateYoko(EngineState& st, const CommandDef&) {
   TextState& t = st.text;
@@ -194,13 +195,13 @@ void CmdGetNextLine(EngineState& st, const CommandDef&) {
   SetNumVar(st, vy, w.originY + (st.text.line + 1) * w.yStep);
 }
 
-void CmdTextCommit(EngineState&, const CommandDef&) {}
+void CmdTextCommit(EngineState& st, const CommandDef&) { BacklogCommit(st); }
 
 void CmdCheckPage(EngineState& st, const CommandDef&) {
   const int v = NumVar(st, "checkpageの第一引数は数字変数です。");
   ReadComma(st);
   const int pages = ReadNumber(st);
-  SetNumVar(st, v, pages <= 0 ? 1 : 0);  // no backlog pages are kept yet
+  SetNumVar(st, v, BacklogPageCount(st) >= pages ? 1 : 0);
 }
 
 }  // namespace talemill

@@ -1,5 +1,6 @@
 // Commands of the click waits: click, cursors, skip, auto and autoclick.
 #include "core/engine_state.h"
+#include "graphics/compose.h"
 #include "core/fatal.h"
 #include "script/readers.h"
 #include "script/variables.h"
@@ -18,7 +19,7 @@ void CmdLrClick(EngineState& st, const CommandDef&) {
   st.input.leftClick = st.input.rightClick = false;
   while (st.platform && st.hooks.pump && !st.input.leftClick && !st.input.rightClick && !WaitAborted(st)) {
     PumpOneMessage(st, PumpVariant::A);
-    AnimationTick(st);
+    AdvanceAnimations(st);
   }
   st.text.lastClickWasLeft = st.input.leftClick;
   st.script.returnNumber = st.input.leftClick ? 1 : 0;
@@ -47,9 +48,9 @@ void CmdSetCursor(EngineState& st, const CommandDef& cmd) {
   WaitCursor& c = st.text.cursors[static_cast<size_t>(n)];
   c.tag = ReadString(st);
   ReadComma(st);
-  c.offsetX = ReadNumber(st);
+  c.offsetX = ReadCoordinate(st);
   ReadComma(st);
-  c.offsetY = ReadNumber(st);
+  c.offsetY = ReadCoordinate(st);
   c.absolute = cmd.arg != 0;
 }
 

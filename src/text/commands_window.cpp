@@ -8,6 +8,7 @@
 #include "graphics/loader.h"
 #include "platform/platform.h"
 #include "script/readers.h"
+#include "text/backlog.h"
 #include "text/glyph.h"
 #include "text/text_window.h"
 
@@ -49,24 +50,24 @@ void SetWindow(EngineState& st, bool resetBacklog) {
   TextState& t = st.text;
   ForceEraseTextWindow(st);
   ClearTextPage(st);
-  (void)resetBacklog;  // the backlog keeps its own pages
+  if (resetBacklog) BacklogReset(st);  // setwindow3 keeps the pages
   TextWindow& w = t.window;
-  w.originX = ReadNumber(st);
+  w.originX = ReadCoordinate(st);
   ReadComma(st);
-  w.originY = ReadNumber(st);
+  w.originY = ReadCoordinate(st);
   ReadComma(st);
-  w.columns = ReadNumber(st);
+  w.columns = ReadCoordinate(st);
   ReadComma(st);
-  w.rows = ReadNumber(st);
+  w.rows = ReadCoordinate(st);
   if (w.columns < 0 || w.rows < 0) FatalError(st, "エラー", "setwindowの縦横文字数指定が間違っています。");
   ReadComma(st);
-  const int gw = ReadNumber(st);
+  const int gw = ReadCoordinate(st);
   ReadComma(st);
-  const int gh = ReadNumber(st);
+  const int gh = ReadCoordinate(st);
   ReadComma(st);
-  const int px = ReadNumber(st);
+  const int px = ReadCoordinate(st);
   ReadComma(st);
-  const int py = ReadNumber(st);
+  const int py = ReadCoordinate(st);
   CheckGlyphSize(st, "setwindowの文字の大きさ指定が間違っています。", gw, gh, gw + px, gh + py);
   w.glyphWidth = gw, w.glyphHeight = gh, w.xStep = gw + px, w.yStep = gh + py;
   ReadComma(st);
@@ -78,14 +79,14 @@ void SetWindow(EngineState& st, bool resetBacklog) {
   ReadComma(st);
   ReadWindowBackground(st);
   ReadComma(st);
-  w.left = ReadNumber(st);
+  w.left = ReadCoordinate(st);
   ReadComma(st);
-  w.top = ReadNumber(st);
+  w.top = ReadCoordinate(st);
   if (w.colour != -1) {
     ReadComma(st);
-    w.right = ReadNumber(st);
+    w.right = ReadCoordinate(st);
     ReadComma(st);
-    w.bottom = ReadNumber(st);
+    w.bottom = ReadCoordinate(st);
   } else {
     w.right = w.left + w.image.VisibleWidth() - 1;
     w.bottom = w.top + w.image.Height() - 1;
@@ -153,6 +154,7 @@ void CmdTextClear(EngineState& st, const CommandDef&) {
   TextState& t = st.text;
   const bool shown = t.windowShown;
   t.windowShown = false;  // ClearTextPage shows the window itself below
+  BacklogCommit(st);
   ClearTextPage(st);
   t.wrapPending = false;
   if (shown) {
@@ -166,9 +168,9 @@ void CmdWindowBack(EngineState& st, const CommandDef&) { st.text.windowAtBack = 
 
 void CmdShadeDistance(EngineState& st, const CommandDef&) {
   TextState& t = st.text;
-  t.shadowDx = ReadNumber(st);
+  t.shadowDx = ReadCoordinate(st);
   ReadComma(st);
-  t.shadowDy = ReadNumber(st);
+  t.shadowDy = ReadCoordinate(st);
   t.offsetShadow = true;
 }
 
@@ -192,13 +194,13 @@ void CmdSpFont(EngineState& st, const CommandDef&) {
     return;
   }
   ReadComma(st);
-  const int gw = ReadNumber(st);
+  const int gw = ReadCoordinate(st);
   ReadComma(st);
-  const int gh = ReadNumber(st);
+  const int gh = ReadCoordinate(st);
   ReadComma(st);
-  const int px = ReadNumber(st);
+  const int px = ReadCoordinate(st);
   ReadComma(st);
-  const int py = ReadNumber(st);
+  const int py = ReadCoordinate(st);
   CheckGlyphSize(st, "spfontの文字の大きさ指定が間違っています。", gw, gh, gw + px, gh + py);
   f.glyphWidth = gw, f.glyphHeight = gh, f.xStep = gw + px, f.yStep = gh + py;
   ReadComma(st);

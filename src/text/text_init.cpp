@@ -1,6 +1,9 @@
 #include "text/text_init.h"
 
 #include "core/engine_state.h"
+#include "graphics/text_layer.h"
+#include "script/script_calls.h"
+#include "text/backlog.h"
 #include "text/click_wait.h"
 #include "text/text_engine.h"
 #include "text/text_services.h"
@@ -26,18 +29,19 @@ void ResumeTextWait(EngineState& st, char mark) { DrawDisplayText(st, std::strin
 }  // namespace
 
 void TextInit(EngineState& st) {
-  st.hooks.displayLine = ShowDisplayLine;
-  st.hooks.eraseTextWindow = EraseTextWindowNow;
-  st.hooks.composeTextLayer = ComposeTextLayer;
-  st.hooks.textWindowComposed = WindowComposed;
-  st.hooks.textWindowAtBack = WindowAtBack;
-  st.hooks.buildStringSprite = BuildStringSprite;
-  st.hooks.skipping = Skipping;
-  st.hooks.resumeTextWait = ResumeTextWait;
-  st.hooks.textCoverage = TextCoverage;
-  st.hooks.reloadWindowImage = ReloadWindowImage;
-  st.hooks.windowImage = WindowImage;
-  st.hooks.windowRect = WindowRectInclusive;
+  RegisterTextCalls(st, ShowDisplayLine, ResumeTextWait);
+  TextLayerCalls layer;
+  layer.compose = ComposeTextLayer;
+  layer.composed = WindowComposed;
+  layer.atBack = WindowAtBack;
+  layer.erase = EraseTextWindowNow;
+  layer.buildStringSprite = BuildStringSprite;
+  layer.skipping = Skipping;
+  layer.textCoverage = TextCoverage;
+  layer.reloadWindowImage = ReloadWindowImage;
+  layer.windowImage = WindowImage;
+  layer.windowRect = WindowRectInclusive;
+  RegisterTextLayer(st, layer);
   st.text.window.right = st.ScreenWidth;
   st.text.window.bottom = st.ScreenHeight;
 }
@@ -60,6 +64,8 @@ void TextSoftReset(EngineState& st) {
   t.textMode = 1;
   t.jumped = t.gameLoaded = t.resetRequested = false;
   t.skipMode = t.autoMode = false;
+  SetBacklogRecording(st, true);
+  BacklogReset(st);
   t.textGosubPending = false;
   t.lineStartHandled = false;
   t.windowShown = t.windowInComposition = false;

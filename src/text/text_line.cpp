@@ -5,6 +5,7 @@
 #include "core/sjis.h"
 #include "script/labels.h"
 #include "script/readers.h"
+#include "text/backlog.h"
 #include "text/text_engine.h"
 #include "text/text_script.h"
 
@@ -50,6 +51,7 @@ bool RunPreTextGosub(EngineState& st) {
     if (st.At(p) == '[') ++p;
     for (; st.At(p) != '\0' && st.At(p) != '\n' && st.At(p) != ']'; ++p) t.tagLine += st.At(p);
   }
+  BacklogSetSpeaker(st, t.tagLine);  // a line without a tag has no speaker
   PushReturnFrame(st, st.ReadPos);
   t.lineStartHandled = true;
   GotoLabel(st, t.preTextGosubLabel);

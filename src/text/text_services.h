@@ -1,6 +1,6 @@
 #pragma once
-// Text drawn for the picture commands, and the text-window picture they may touch. Installed
-// as hooks (graphics cannot include the text subsystem).
+// Text drawn for the picture commands, and the text-window picture they may touch. Registered
+// with graphics as part of the text layer (graphics/text_layer.h; graphics cannot include text).
 #include <cstdint>
 #include <string_view>
 #include <vector>

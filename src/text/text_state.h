@@ -11,6 +11,7 @@
 
 #include "core/surface.h"
 #include "graphics/sprite.h"
+#include "text/backlog_state.h"
 
 namespace talemill {
 
@@ -93,6 +94,7 @@ struct TextState {
   SpriteFont spriteFont;
   std::shared_ptr<platform::FontEngine> fonts;  // null until the first glyph, or when FreeType fails
   GlyphCache glyphs;
+  BacklogRecord backlog;  // the pages seen so far (text/backlog.h)
 
   int textMode = 1;
   int eraseMode = 1;

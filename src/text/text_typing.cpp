@@ -4,11 +4,14 @@
 #include <cstdlib>
 
 #include "core/engine_state.h"
+#include "core/script_math.h"
+#include "graphics/compose.h"
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "platform/platform.h"
 #include "script/labels.h"
 #include "script/variables.h"
+#include "text/backlog.h"
 #include "text/click_wait.h"
 #include "text/glyph.h"
 #include "text/text_engine.h"
@@ -69,7 +72,10 @@ void Wrap(EngineState& st, Typing& ty) {
   t.line += 1;
   t.column = 0;
   if (t.line >= PageLimit(t)) FatalError(st, "エラー", "文字が枠をはみ出してしまいました。");
-  if (t.indent > 0) t.column += t.indent;
+  if (t.indent > 0) {
+    t.column = ClampCoordinate(int64_t{t.column} + t.indent);
+    BacklogIndent(st, t.indent);
+  }
   PlaceFromIndices(st, ty);
 }
 
@@ -136,8 +142,9 @@ void KinsokuAndAdvance(EngineState& st, Typing& ty) {
       ++glued;
     }
   }
-  const bool past = t.vertical ? ty.y + glued * w.yStep > w.originY + (w.rows - 1) * w.yStep
-                               : ty.x + glued * w.xStep > w.originX + (w.columns - 1) * w.xStep;
+  const int64_t g = glued;
+  const bool past = t.vertical ? ty.y + g * w.yStep > w.originY + (w.rows - int64_t{1}) * w.yStep
+                               : ty.x + g * w.xStep > w.originX + (w.columns - int64_t{1}) * w.xStep;
   // The wrap itself waits for the next character, so that a full last line can end the page.
   if (past || t.column >= LineLimit(t)) t.wrapPending = true;
 }
@@ -161,7 +168,7 @@ void SpeedWait(EngineState& st, uint64_t since) {
         if (t.clickSkipPage) t.skipToPageEnd = true;
       }
     }
-    AnimationTick(st);
+    AdvanceAnimations(st);
     FlushTypedOnNewFrame(st);
   }
 }
@@ -273,6 +280,7 @@ void PageWait(EngineState& st, Typing& ty, bool fromClickStr) {
     ty.ended = true;
     return;
   }
+  BacklogCommit(st);
   ClearTextPage(st);
   t.wrapPending = false;
   PlaceFromIndices(st, ty);
@@ -381,7 +389,7 @@ void ButtonEnd(EngineState& st, Typing& ty) {
   TextButton& b = t.buttons.back();
   const TextWindow& w = t.window;
   b.endX = ty.x - 1;
-  if (b.endX < w.originX) b.endX = w.originX + w.columns * w.xStep - 1;
+  if (b.endX < w.originX) b.endX = ClampCoordinate(w.originX + int64_t{w.columns} * w.xStep - 1);
   b.descriptor.clear();
   ty.colour = CurrentColour(t);
 }
@@ -406,14 +414,15 @@ void RubyOpen(EngineState& st, Typing& ty) {
   }
   r.chars = CountChars(r.reading);
   if (t.vertical) {
-    r.extra = std::max(0, r.chars * ty.rubyHeight - base * w.glyphHeight);
+    r.extra = ClampCoordinate(std::max<int64_t>(0, int64_t{r.chars} * ty.rubyHeight - int64_t{base} * w.glyphHeight));
     r.x0 = ty.x, r.y0 = ty.y;
     ty.y += r.extra / 2;
   } else {
-    const int width = r.chars * ty.rubyWidth;
-    const int lineEnd = w.originX + w.columns * w.xStep;
-    const bool wider = width > base * w.xStep;
-    if ((wider && ty.x + w.xStep + width >= lineEnd) || (!wider && ty.x + (base + 1) * w.xStep >= lineEnd)) {
+    const int width = ClampCoordinate(int64_t{r.chars} * ty.rubyWidth);
+    const int64_t lineEnd = w.originX + int64_t{w.columns} * w.xStep;
+    const bool wider = width > int64_t{base} * w.xStep;
+    if ((wider && int64_t{ty.x} + w.xStep + width >= lineEnd) ||
+        (!wider && ty.x + (base + int64_t{1}) * w.xStep >= lineEnd)) {
       if (t.column > 0) Wrap(st, ty);
     }
     r.extra = wider ? width - base * w.glyphWidth : 0;
@@ -425,7 +434,7 @@ void RubyOpen(EngineState& st, Typing& ty) {
 
 void RubySlash(Typing& ty, const TextWindow& w, size_t openAt) {
   Ruby& r = ty.ruby;
-  r.span = r.extra + static_cast<int>(ty.i - 1 - openAt - 1) * w.xStep / 2;
+  r.span = ClampCoordinate(r.extra + static_cast<int64_t>(ty.i - 1 - openAt - 1) * w.xStep / 2);
   r.inReading = true;
 }
 
@@ -489,17 +498,19 @@ void StartStatement(EngineState& st, Typing& ty) {
 int CellX(const EngineState& st) {
   const TextState& t = st.text;
   const TextWindow& w = t.window;
-  return t.vertical ? w.originX + (w.columns - t.line - 1) * w.xStep : w.originX + t.column * w.xStep;
+  return ClampCoordinate(t.vertical ? w.originX + (int64_t{w.columns} - t.line - 1) * w.xStep
+                                    : w.originX + int64_t{t.column} * w.xStep);
 }
 
 int CellY(const EngineState& st) {
   const TextState& t = st.text;
   const TextWindow& w = t.window;
-  return t.vertical ? w.originY + t.column * w.yStep : w.originY + t.line * w.yStep;
+  return ClampCoordinate(t.vertical ? w.originY + int64_t{t.column} * w.yStep : w.originY + int64_t{t.line} * w.yStep);
 }
 
 void NewLine(EngineState& st) {
   TextState& t = st.text;
+  BacklogNewLine(st);
   t.wrapPending = false;
   t.line += 1;
   t.column = 0;
@@ -515,6 +526,7 @@ void CompletePendingTextWait(EngineState& st) {
     return;
   }
   t.column = t.line = 0;
+  BacklogCommit(st);
   ClearTextPage(st);
 }
 
@@ -546,12 +558,15 @@ void DrawDisplayText(EngineState& st, std::string_view text) {
       ty.colour = rgb;
     } else if (c == '(' && ty.rubyMode && !ty.ruby.inBase) {
       rubyOpenAt = ty.i++;
+      BacklogAppend(st, "(");
       RubyOpen(st, ty);
     } else if (c == '/' && ty.rubyMode && ty.ruby.inBase && !ty.ruby.inReading) {
       ++ty.i;
+      BacklogAppend(st, "/");
       RubySlash(ty, t.window, rubyOpenAt);
     } else if (c == ')' && ty.rubyMode && ty.ruby.inBase) {
       ++ty.i;
+      BacklogAppend(st, ")");
       RubyClose(st, ty);
     } else if (c == '/') {
       if (!last) FatalError(st, "エラー", "表示文中の、/の次は改行文字でなければなりません。");
@@ -583,6 +598,7 @@ void DrawDisplayText(EngineState& st, std::string_view text) {
       // A cell: a two-byte character or two half-width bytes; a lone last byte pairs with the
       // terminator and ends the scan.
       const unsigned char second = last ? 0 : static_cast<unsigned char>(s[ty.i + 1]);
+      BacklogAppend(st, s.substr(ty.i, last ? 1 : 2));  // ruby readings too, as written
       ty.i += last ? 1 : 2;
       DrawCharacter(st, ty, c, second);
     }

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "core/pending_work.h"
 #include "graphics/blend.h"
 #include "graphics/compose.h"
 #include "graphics/effects.h"
 #include "platform/platform.h"
+#include "text/backlog.h"
 #include "text/glyph.h"
 
 namespace talemill {
@@ -99,6 +101,7 @@ void ForceEraseTextWindow(EngineState& st) {
 void ClearTextPage(EngineState& st) {
   TextState& t = st.text;
   t.column = t.line = 0;
+  SetPendingWork(st, PendingWork::SavePoint);  // the top of an empty page: a save point is due
   t.buttons.clear();
   t.nextTextButton = t.textButtonStart;
   t.skipToPageEnd = false;
@@ -147,7 +150,7 @@ void BlendTextWindow(EngineState& st, Surface& target, const TextRect* clip) {
   if (clip) r = Intersect(r, *clip);
   r = Intersect(r, {0, 0, target.width, target.height});
   DrawWindowBackground(st, r, target);
-  if (r.Empty() || st.text.textHidden) return;
+  if (r.Empty() || st.text.textHidden || BacklogViewing(st)) return;
   EnsureLayer(st);
   BlendTextLayer(st.text.layer, r, CurrentShadow(st), target);
 }
@@ -161,16 +164,7 @@ ShadowStyle CurrentShadow(const EngineState& st) {
 }
 
 void DrawGlyph(EngineState& st, unsigned char first, unsigned char second, int x, int y, int colour) {
-  const TextState& t = st.text;
-  GlyphRequest req;
-  req.face = t.statementFace;
-  req.width = t.window.glyphWidth;
-  req.height = t.window.glyphHeight;
-  req.bold = t.window.bold != 0;
-  req.vertical = t.vertical;
-  req.first = first;
-  req.second = second;
-  DrawGlyphWith(st, req, x, y, colour);
+  DrawGlyphWith(st, WindowGlyphRequest(st, st.text.statementFace, first, second), x, y, colour);
 }
 
 void DrawGlyphWith(EngineState& st, const GlyphRequest& req, int x, int y, int colour) {
@@ -226,12 +220,33 @@ void FlushTyped(EngineState& st) {
   PresentRect(st, {t.pendingLeft, t.pendingTop, t.pendingRight, t.pendingBottom});
 }
 
-void BlendListGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour, const ShadowStyle& shadow) {
+void BlendListGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour, const ShadowStyle& shadow,
+                    bool intoLayer) {
   TextState& t = st.text;
   EnsureLayer(st);
   GlyphCell& cell = CachedGlyph(st, req);
   SetRampColour(t.glyphs.ramp, colour);
-  BlendCell(cell, x, y, t.glyphs.ramp, shadow, TextScreen(st), &t.layer);
+  BlendCell(cell, x, y, t.glyphs.ramp, shadow, TextScreen(st), intoLayer ? &t.layer : nullptr);
+}
+
+void BlendScreenGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour) {
+  TextState& t = st.text;
+  GlyphCell& cell = CachedGlyph(st, req);
+  SetRampColour(t.glyphs.ramp, colour);
+  BlendCell(cell, x, y, t.glyphs.ramp, CurrentShadow(st), TextScreen(st), nullptr);
+}
+
+GlyphRequest WindowGlyphRequest(EngineState& st, int face, unsigned char first, unsigned char second) {
+  const TextState& t = st.text;
+  GlyphRequest req;
+  req.face = face;
+  req.width = t.window.glyphWidth;
+  req.height = t.window.glyphHeight;
+  req.bold = t.window.bold != 0;
+  req.vertical = t.vertical;
+  req.first = first;
+  req.second = second;
+  return req;
 }
 
 void SetTextWindowInComposition(EngineState& st, bool on) { st.text.windowInComposition = on; }

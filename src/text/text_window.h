@@ -56,9 +56,15 @@ void FlushTypedOnNewFrame(EngineState& st);
 void PresentRect(EngineState& st, const TextRect& r);
 
 // For drawers outside the text engine (the choice lists of the input subsystem).
-// Blends one cell drawn with `req` at (x, y) into the screen and the text layer, with `shadow`;
-// shows nothing (the caller shows the cell).
-void BlendListGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour, const ShadowStyle& shadow);
+// Blends one cell drawn with `req` at (x, y) into the screen, and into the text layer when
+// `intoLayer`, with `shadow`; shows nothing (the caller shows the cell).
+void BlendListGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour, const ShadowStyle& shadow,
+                    bool intoLayer);
+// Blends one cell straight onto the screen, leaving the text layer alone (the backlog viewer
+// draws its page over the window this way).
+void BlendScreenGlyph(EngineState& st, const GlyphRequest& req, int x, int y, int colour);
+// The request for a cell in the text window's glyph size, weight and direction, in `face`.
+GlyphRequest WindowGlyphRequest(EngineState& st, int face, unsigned char first, unsigned char second);
 void SetTextWindowInComposition(EngineState& st, bool on);
 // Puts the window into composition: shown at once when it was up already, else revealed
 // through the window effect.

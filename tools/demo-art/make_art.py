@@ -120,6 +120,39 @@ def radial_mask(size=128):
     return size, size, lambda x, y: (clamp(255 * math.hypot(x - c, y - c) / (c * 1.42)),) * 3
 
 
+def dusk(x, y):
+    """The title screen: a dusk sky fading into a dark sea, a few early stars, a lighthouse."""
+    horizon = 380
+    if y < horizon:
+        sky = mix((20, 24, 70), (230, 130, 90), (y / horizon) ** 2)
+        if ((x * 73856093) ^ (y * 19349663)) % 1201 == 0 and y < 220:
+            return (255, 250, 230)
+        tower = abs(x - 640) < 10 - (horizon - y) * 0.02 and y > 250
+        if tower:
+            return (30, 25, 40)
+        beam = 250 < y < 262 and x < 640 and abs((y - 256) * 9) < (640 - x) * 0.3 + 6
+        return mix(sky, (255, 240, 190), 0.55) if beam else sky
+    shimmer = 0.5 + 0.5 * math.sin(x / 23 + y * 1.7) * math.sin(y / 9)
+    return mix((30, 35, 80), (70, 60, 100), shimmer * (1 - (y - horizon) / 220))
+
+
+def plate(width=240, height=56):
+    """A title button: two cells, at rest and lit under the pointer; magenta corners are clear."""
+    def pixel(x, y):
+        lit, lx = divmod(x, width)
+        r = 14  # corner radius
+        cx = min(max(lx, r), width - 1 - r)
+        cy = min(max(y, r), height - 1 - r)
+        d = math.hypot(lx - cx, y - cy)
+        if d > r:
+            return (255, 0, 255)
+        edge = min(lx, width - 1 - lx, y, height - 1 - y) < 3 or d > r - 3
+        if lit:
+            return (255, 225, 150) if edge else mix((120, 90, 60), (60, 40, 40), y / height)
+        return (150, 150, 190) if edge else mix((40, 45, 90), (20, 22, 50), y / height)
+    return width * 2, height, pixel
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "demo", "art")
     os.makedirs(out, exist_ok=True)
@@ -131,6 +164,8 @@ def main():
         "star.bmp": star(),
         "sparkle.bmp": sparkle(),
         "radial.bmp": radial_mask(),
+        "dusk.bmp": (800, 600, dusk),
+        "plate.bmp": plate(),
     }
     for name, (w, h, pixel) in pictures.items():
         path = os.path.join(out, name)

@@ -146,17 +146,17 @@ TEST_F(ExtractTest, BuiltInPluginArchiveReader) {
   EXPECT_FALSE(ExtractResource(*st, "movie\\ed.mpg", path));
 }
 
-TEST_F(ExtractTest, OtherPluginsGoThroughTheHook) {
+TEST_F(ExtractTest, OtherPluginsGoThroughTheRegisteredReader) {
   WriteRaw("pack.xyz", "whatever");
   st->archive.archivePlugins = {"pack.xyz|axsample.spi"};
-  st->hooks.archivePluginExtract = [](EngineState&, std::string_view dll, std::string_view archive,
+  RegisterArchivePluginReader(*st, [](EngineState&, std::string_view dll, std::string_view archive,
                                       std::string_view name, const std::string& out) {
     if (dll != "axsample.spi" || name != "se\\hit.wav" || archive.find("pack.xyz") == std::string_view::npos) {
       return false;
     }
     WriteFile(out, "from the plug-in");
     return true;
-  };
+  });
   std::string path;
   ASSERT_TRUE(ExtractResource(*st, "se/hit.wav", path));
   EXPECT_EQ(ReadFile(path), "from the plug-in");

@@ -133,19 +133,19 @@ TEST(Compose, AnimationAdvancesWrapsAndPingPongs) {
   std::vector<int> cells;
   for (int k = 0; k < 6; ++k) {
     f.clock.now += 101;
-    AnimationTick(st);
+    AdvanceAnimations(st);
     cells.push_back(sp.cell);
   }
   EXPECT_EQ(cells, (std::vector<int>{1, 2, 1, 0, 1, 2}));
   sp.loopMode = LoopMode::StopAtEnd;  // on the last cell moving up: it stays there
   for (int k = 0; k < 2; ++k) {
     f.clock.now += 101;
-    AnimationTick(st);
+    AdvanceAnimations(st);
     EXPECT_EQ(sp.cell, 2);
   }
   sp.loopMode = LoopMode::Wrap;
   f.clock.now += 101;
-  AnimationTick(st);
+  AdvanceAnimations(st);
   EXPECT_EQ(sp.cell, 0);
 }
 
@@ -159,10 +159,10 @@ TEST(Compose, AnimationReadsTheDelayOfAClampedCell) {
   s.cell = 7;  // past the end: read as the last cell, whose delay is 500
   PutSprite(st, 0, std::move(s), 0, 0);
   f.clock.now = 100;
-  AnimationTick(st);
+  AdvanceAnimations(st);
   EXPECT_EQ(st.graphics.slots[0].sprite.cell, 1);
   f.clock.now = 601;
-  AnimationTick(st);
+  AdvanceAnimations(st);
   EXPECT_EQ(st.graphics.slots[0].sprite.cell, 0);
 }
 
@@ -175,7 +175,7 @@ TEST(Compose, AnimationShowsTheChangeOnTheScreen) {
   s.cellDelay = 50;
   PutSprite(st, 0, std::move(s), 0, 0);
   f.clock.now = 51;
-  AnimationTick(st);
+  AdvanceAnimations(st);
   EXPECT_EQ(PixelAt(st.graphics.screen.surface, 0, 0), kB);
   EXPECT_TRUE(st.graphics.dirty.IsZero());
 }

@@ -59,5 +59,40 @@ TEST(FullScreenLayout, ClientSizeHoldsScaledPictureAndBar) {
   EXPECT_EQ(h, 1222);
 }
 
+// The window takes the largest scale up to the one asked for whose framed window fits the
+// desktop's usable area, and lies centred in that area with its frame inside.
+TEST(FullScreenLayout, PlaceWindowFitsTheUsableArea) {
+  struct Case {
+    const char* name;
+    DesktopArea area;
+    int gameWidth, gameHeight, wanted, bar;
+    WindowPlacement expected;
+  };
+  const DesktopArea panel{true, 0, 24, 1280, 1000, 30, 2, 2, 2};  // a 24-pixel panel on top
+  const Case cases[] = {
+      {"fits at 1", panel, 640, 480, 1, 18, {1, 640, 498, 320, 24 + (1000 - 498 - 32) / 2 + 30}},
+      // 1600 x 1222 does not fit: scale 1.
+      {"800x600 at 2", panel, 800, 600, 2, 22, {1, 800, 622, 240, 24 + (1000 - 622 - 32) / 2 + 30}},
+      // 1280 + the frame is wider than 1280: scale 1.
+      {"640x480 at 2, frame", panel, 640, 480, 2, 18, {1, 640, 498, 320, 24 + (1000 - 498 - 32) / 2 + 30}},
+      {"640x480 at 4 on a large desktop", {true, 0, 0, 2000, 1500, 0, 0, 0, 0}, 640, 480, 4, 18,
+       {3, 1920, 1458, 40, 21}},
+      // Too large even at 1: the frame's corner stays on the desktop.
+      {"larger than the desktop", {true, 100, 50, 600, 400, 30, 2, 2, 2}, 640, 480, 1, 18, {1, 640, 498, 102, 80}},
+      // Nothing known of the desktop: the scale as asked.
+      {"unknown desktop", {}, 640, 480, 3, 18, {3, 1920, 1458, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const WindowPlacement got = PlaceWindow(c.area, c.gameWidth, c.gameHeight, c.wanted, c.bar);
+    EXPECT_EQ(got.scale, c.expected.scale) << c.name;
+    EXPECT_EQ(got.width, c.expected.width) << c.name;
+    EXPECT_EQ(got.height, c.expected.height) << c.name;
+    if (c.area.known) {
+      EXPECT_EQ(got.x, c.expected.x) << c.name;
+      EXPECT_EQ(got.y, c.expected.y) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace talemill::platform

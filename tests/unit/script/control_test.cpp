@@ -147,7 +147,7 @@ TEST(ControlFlow, VoiceShortcutsResolveTheirFiles) {
   EXPECT_EQ(p.result.code, 0);
   EXPECT_EQ(p.st->script.numVars[0], 1);
   auto st = MakeScriptEngine("*define\ngame\n*start\nvHello : dvx1 : mvtheme\nend\n");
-  st->hooks.voiceShortcut = [](EngineState& e, char kind, std::string_view file) {
+  st->script.calls.voiceShortcut = [](EngineState& e, char kind, std::string_view file) {
     e.script.strVars[0] += std::string(1, kind) + ":" + std::string(file) + ";";
   };
   RunCatchingExit(*st, [&] {

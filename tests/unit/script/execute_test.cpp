@@ -36,7 +36,7 @@ TEST(ExecuteScript, EndExitsWithZero) {
 
 TEST(ExecuteScript, DisplayLinesGoToTheTextHook) {
   auto st = MakeScriptEngine("*define\ngame\n*start\n\x82\xa0Hello\nend\n");
-  st->hooks.displayLine = [](EngineState& e) {
+  st->script.calls.displayLine = [](EngineState& e) {
     e.script.strVars[0] += "shown;";
     while (e.Cur() != '\n') ++e.ReadPos;
   };
@@ -125,7 +125,7 @@ TEST(ExecuteScript, FastPathAgreesWithHandlers) {
 
 TEST(ExecuteScript, EndRunsTheLayerPluginFinalisation) {
   auto st = MakeScriptEngine("*define\ngame\n*start\nend\n");
-  st->hooks.finalizeLayerPlugins = [](EngineState& e) { e.script.numVars[0] = 1; };
+  st->script.calls.finalizeLayerPlugins = [](EngineState& e) { e.script.numVars[0] = 1; };
   EXPECT_EQ(RunGame(*st).code, kExitOk);
   EXPECT_EQ(st->script.numVars[0], 1);
 }

@@ -90,7 +90,7 @@ TEST(CsvCommands, ArchiveCopyIsRemovedOnClose) {
   st->shell.gameDir = dir;
   st->TempFolder = dir + "/tmp";
   fs::create_directories(st->TempFolder);
-  st->hooks.extractResource = [](EngineState& e, std::string_view, std::string& hostPath) {
+  st->script.calls.extractResource = [](EngineState& e, std::string_view, std::string& hostPath) {
     hostPath = e.TempFolder + "/copy.csv";
     WriteFile(hostPath, "from archive");
     return true;

@@ -144,5 +144,35 @@ TEST(BuildErrorBoxText, FileNamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(Box(*st, {"0.TXT", "3.TXT"}, "case"), "message\n\n3.txt line:1\n\n|\n|\n>oo");
 }
 
+// A long line of the box is cut at a character's start and marked "…"; shorter lines and the
+// line breaks stay as they are.
+TEST(CutLongLines, CutsEachLongLineOnACharacterBoundary) {
+  struct Case {
+    const char* name;
+    std::string text;
+    size_t max;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"short lines stay", "ab\ncd\n", 4, "ab\ncd\n"},
+      {"exactly the bound", "abcd", 4, "abcd"},
+      {"one byte over", "abcde", 4, "abcd…"},
+      {"each line on its own", "abcdef\nxy\nuvwxyz", 3, "abc…\nxy\nuvw…"},
+      {"the bound inside a character", "aあい", 4, "aあ…"},
+      {"the bound after a character", "あいう", 4, "あい…"},
+      {"a lone lead byte at the end", std::string("abc") + '\x82', 3, std::string("abc") + "…"},
+      {"empty", "", 4, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutLongLines(c.text, c.max), c.expected) << c.name;
+}
+
+TEST(BuildErrorBoxText, AMegabyteLineGivesABoundedBox) {
+  auto st = PlainScript({{0, "*define\n" + std::string(2000000, 'a') + "\n"}});
+  st->ReadPos = static_cast<int>(st->ScriptText.find('\n', 10));
+  const std::string text = BuildErrorBoxText(*st, "message");
+  EXPECT_LT(text.size(), 1000u);
+  EXPECT_NE(text.find("aaaa…"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace talemill::test

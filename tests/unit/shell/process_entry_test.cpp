@@ -23,7 +23,7 @@ TEST(RunProcess, ASecondEngineOnTheSameFolderIsRefused) {
   ASSERT_TRUE(backEnd) << error;
   auto st = std::make_unique<EngineState>();
   st->platform = backEnd.get();
-  InstallShellHooks(*st);
+  InstallEngine(*st);
 
   int running = -1;
   ASSERT_EQ(platform::AcquireInstanceLock(dir, running), platform::InstanceLockResult::Acquired);

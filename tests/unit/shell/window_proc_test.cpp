@@ -38,7 +38,7 @@ Engine MakeEngine(const std::string& name, const std::string& timeline = "") {
   e.st = std::make_unique<EngineState>();
   e.st->platform = e.backEnd.get();
   e.st->shell.gameDir = e.dir;
-  InstallShellHooks(*e.st);
+  InstallEngine(*e.st);
   return e;
 }
 

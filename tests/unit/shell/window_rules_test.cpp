@@ -45,7 +45,7 @@ Engine MakeEngine(const std::string& name, const std::string& timeline, const st
   EngineState& st = *e.st;
   st.platform = e.backEnd.get();
   st.shell.gameDir = e.dir;
-  InstallShellHooks(st);
+  InstallEngine(st);
   BuildResourceMenu(st.shell.menu);
   if (!script.empty()) {
     st.ScriptText = script;

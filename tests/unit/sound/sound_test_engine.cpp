@@ -32,6 +32,7 @@ std::unique_ptr<SoundTestEngine> MakeSoundEngine(const std::string& testName, co
   e->gameDir = MakeTestDir("sound/" + unique + "/" + testName);
   e->st->shell.gameDir = e->gameDir;
   SoundStartUp(*e->st, true, audioOut);
+  InstallSound(*e->st);  // the dispatcher hands voice shortcuts over
   return e;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "core/engine_state.h"
 #include "text_test_fonts.h"
 
@@ -143,36 +145,85 @@ TEST(StringSprite, TheSpacingIsTheGapBetweenGlyphs) {
   EXPECT_GT(columnInk(40), 128);
 }
 
-// strsp: lines of `columns` characters, at most `rows` of them, in a cell of columns x step by
-// rows x step plus a pixel all round.
-TEST(StringSprite, BlockOfLines) {
+// strsp, logsp, logsp2: one cell is W = columns x x step (+ glyph width - x step when the step is
+// smaller), H = rows x y step (likewise); the offset shadow adds |dx| and |dy|, the simple
+// shadow 1 to W; then W + 2 and H + 2. What the command does not give is the text window's.
+TEST(StringSprite, TextSpritesAreSizedByTheirLayoutNotTheirText) {
+  struct Case {
+    const char* what;
+    bool grid, steps, look;  // strsp gives all three, logsp2 the steps, logsp none
+    int columns, rows, glyphW, glyphH, xStep, yStep;
+    bool shadow, offsetShadow;
+    int dx, dy;
+  };
+  // The window: 23 columns, 16 rows, glyphs 26 x 26, steps 26 and 28, shadow on.
+  const Case cases[] = {
+      {"strsp", true, true, true, 10, 3, 20, 20, 22, 26, false, false, 0, 0},
+      {"strsp, steps below the glyph", true, true, true, 4, 2, 24, 24, 20, 18, false, false, 0, 0},
+      {"strsp, simple shadow", true, true, true, 5, 1, 16, 16, 18, 20, true, false, 0, 0},
+      {"strsp, offset shadow", true, true, true, 5, 2, 16, 16, 18, 20, true, true, -3, 4},
+      {"strsp, offset without shadow", true, true, true, 5, 2, 16, 16, 18, 20, false, true, 3, 4},
+      {"logsp2", false, true, false, 0, 0, 20, 22, 24, 30, true, false, 0, 0},
+      {"logsp", false, false, false, 0, 0, 0, 0, 0, 0, true, true, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SpriteEngine e;
+    TextWindow& w = e.st.text.window;
+    w.columns = 23, w.rows = 16, w.glyphWidth = 26, w.glyphHeight = 26, w.xStep = 26, w.yStep = 28;
+    w.shadow = 1, w.bold = 0;
+    e.st.text.offsetShadow = c.offsetShadow;
+    e.st.text.shadowDx = c.dx, e.st.text.shadowDy = c.dy;
+    StringSpriteRequest req;
+    req.text = "\x8d\x91";  // one character, whatever the layout holds
+    req.colours = {0xFFFFFF, 0xFF0000};
+    TextSpriteLayout& l = req.layout;
+    l.on = true;
+    l.hasGrid = c.grid, l.columns = c.columns, l.rows = c.rows;
+    l.hasSteps = c.steps, l.glyphWidth = c.glyphW, l.glyphHeight = c.glyphH, l.xStep = c.xStep, l.yStep = c.yStep;
+    l.hasLook = c.look, l.shadow = c.shadow;
+    Sprite s;
+    BuildStringSprite(e.st, s, req);
+    const int columns = c.grid ? c.columns : 23, rows = c.grid ? c.rows : 16;
+    const int gw = c.steps ? c.glyphW : 26, gh = c.steps ? c.glyphH : 26;
+    const int xs = c.steps ? c.xStep : 26, ys = c.steps ? c.yStep : 28;
+    const bool shadow = c.look ? c.shadow : true;
+    int width = columns * xs + (xs < gw ? gw - xs : 0);
+    int height = rows * ys + (ys < gh ? gh - ys : 0);
+    if (shadow && c.offsetShadow) {
+      width += std::abs(c.dx), height += std::abs(c.dy);
+    } else if (shadow) {
+      width += 1;
+    }
+    width += 2, height += 2;
+    EXPECT_EQ(s.surface.width, 2 * 2 * width) << c.what;
+    EXPECT_EQ(s.surface.height, height) << c.what;
+  }
+}
+
+// A text sprite's lines hold `columns` characters; the next begins one y step down, and what
+// does not fit in `rows` lines is left out.
+TEST(StringSprite, TextSpriteLinesWrapAtTheColumns) {
   SpriteEngine e;
   StringSpriteRequest req;
-  req.text = "\x8d\x91\x8d\x91\x8d\x91\x8d\x91\x8d\x91\x8d\x91\x8d\x91";  // seven of 国
+  for (int i = 0; i < 7; ++i) req.text += "\x81\xa1";  // ■ x 7 in 3 columns x 2 rows: 6 shown
   req.colours = {0xFFFFFF};
-  req.hasSize = true;
-  req.glyphWidth = req.glyphHeight = 20;
-  req.spacing = 4;
-  req.columns = 3, req.rows = 2;
-  req.xStep = 24, req.yStep = 26;
+  TextSpriteLayout& l = req.layout;
+  l.on = l.hasGrid = l.hasSteps = l.hasLook = true;
+  l.columns = 3, l.rows = 2, l.glyphWidth = l.glyphHeight = 20, l.xStep = 24, l.yStep = 30;
   Sprite s;
   BuildStringSprite(e.st, s, req);
-  const int w = 3 * 24 + 2, h = 2 * 26 + 2;
-  ASSERT_EQ(s.surface.width, 2 * w);
-  ASSERT_EQ(s.surface.height, h);
-  auto inkIn = [&](int left, int top, int width, int height) {
-    for (int y = top; y < top + height; ++y) {
-      for (int x = left; x < left + width; ++x) {
-        if (PixelOf(s.surface, x, y) != 0) return true;
-      }
-    }
-    return false;
-  };
-  // Three characters on each of two lines; the seventh has no line left.
-  for (int line = 0; line < 2; ++line) {
-    for (int c = 0; c < 3; ++c) EXPECT_TRUE(inkIn(c * 24, line * 26, 20, 20)) << line << "," << c;
+  const int width = 3 * 24 + 2, height = 2 * 30 + 2;
+  ASSERT_EQ(s.surface.width, 2 * width);
+  ASSERT_EQ(s.surface.height, height);
+  auto ink = [&](int x, int y) { return static_cast<int>(s.surface.Row(y)[3 * x]); };
+  for (int row = 0; row < 2; ++row) {
+    for (int col = 0; col < 3; ++col) EXPECT_GT(ink(col * 24 + 10, row * 30 + 10), 128) << col << "," << row;
   }
-  EXPECT_FALSE(inkIn(0, 2 * 26, w, h - 2 * 26));
+  for (int y = 0; y < height; ++y) {
+    EXPECT_EQ(ink(21, y), 0) << "the gap between columns, line " << y;
+    EXPECT_EQ(ink(3 * 24 + 1, y), 0) << "right of the last column, line " << y;
+  }
+  for (int x = 0; x < width; ++x) EXPECT_EQ(ink(x, 25), 0) << "the gap between lines, column " << x;
 }
 
 }  // namespace

@@ -1,0 +1,137 @@
+#include "graphics/save_record.h"
+
+#include <algorithm>
+
+#include "core/engine_state.h"
+#include "graphics/blend.h"
+#include "graphics/compose.h"
+#include "graphics/effects.h"
+#include "graphics/loader.h"
+#include "platform/platform.h"
+
+namespace talemill {
+
+namespace {
+
+// A text sprite is built from text that the save does not keep: it is saved as nothing.
+constexpr const char* kTextSpriteTag = "bklg";
+
+PlacedPicture Placed(const StrBuf& tag, int x, int y, const Sprite& s) {
+  PlacedPicture p;
+  p.tag = tag == kTextSpriteTag ? std::string() : std::string(tag);
+  p.x = x, p.y = y;
+  p.cell = s.cell;
+  p.alpha = s.alpha;
+  return p;
+}
+
+int ParseHexColour(const std::string& name) {
+  int rgb = 0;
+  for (size_t i = 1; i < 7 && i < name.size(); ++i) {
+    const char c = name[i];
+    const int d = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : 0;
+    rgb = rgb * 16 + d;
+  }
+  return rgb;
+}
+
+void RebuildBackground(EngineState& st, const std::string& name, const std::string& screenshot) {
+  GraphicsState& g = st.graphics;
+  CreateBlank(g.background, st.ScreenWidth, st.ScreenHeight);
+  g.backgroundName = name;
+  if (name == "black" || name == "white") {
+    FillSurface(g.background.surface, name == "white" ? 0xFFFFFF : 0);
+  } else if (!name.empty() && name[0] == '#') {
+    FillSurface(g.background.surface, static_cast<uint32_t>(ParseHexColour(name)));
+  } else if (name == "*bgcpy") {
+    LoadSpriteImageQuiet(st, g.background, screenshot);
+    if (!g.background.HasSurface()) CreateBlank(g.background, st.ScreenWidth, st.ScreenHeight);
+    g.background.transMode = TransMode::Copy;
+  } else if (!name.empty()) {
+    LoadSpriteImageJ(st, g.background, name);
+    g.background.transMode = TransMode::Copy;
+    // A picture of another size than the screen is centred on black, as `bg` does.
+    Sprite& bg = g.background;
+    if (bg.HasSurface() && (bg.VisibleWidth() != st.ScreenWidth || bg.Height() != st.ScreenHeight)) {
+      FillSurface(g.work.surface, 0);
+      DrawSprite(st, bg, g.work.surface, nullptr, st.ScreenWidth / 2 - bg.VisibleWidth() / 2,
+                 st.ScreenHeight / 2 - bg.Height() / 2);
+      CreateBlank(bg, st.ScreenWidth, st.ScreenHeight);
+      CopyRect(g.work.surface, bg.surface, WholeScreen(st));
+    }
+  }
+}
+
+void Reload(EngineState& st, StrBuf& tag, Sprite& s, const PlacedPicture& p) {
+  if (p.tag.empty() || p.tag[0] == '*') {  // nothing, or a layer plug-in's slot (not kept)
+    tag.clear();
+    ReleaseSurface(s);
+    return;
+  }
+  tag = p.tag;
+  LoadSpriteImageJ(st, s, p.tag);
+  s.cell = std::clamp(p.cell, 0, std::max(0, s.cellCount - 1));
+  s.alpha = p.alpha == -1 ? -1 : std::clamp(p.alpha, 0, 255);
+  s.animStart = st.platform ? static_cast<int64_t>(st.platform->NowMs()) : 0;
+}
+
+}  // namespace
+
+GraphicsSaveRecord GraphicsForSave(const EngineState& st) {
+  const GraphicsState& g = st.graphics;
+  GraphicsSaveRecord r;
+  r.background = g.backgroundName;
+  for (size_t p = 0; p < 3; ++p) {
+    const Character& c = g.characters[p];
+    r.characters[p] = Placed(c.tag, c.x, c.y, c.sprite);
+  }
+  r.sprites.resize(kSpriteSlots);
+  for (size_t n = 0; n < kSpriteSlots; ++n) {
+    const SpriteSlot& s = g.slots[n];
+    r.sprites[n] = Placed(s.tag, s.x, s.y, s.sprite);
+    r.sprites[n].visible = s.visible ? 1 : 0;
+  }
+  r.monocroOn = g.monocroOn ? 1 : 0;
+  r.monocroBlue = g.monocroBlue, r.monocroGreen = g.monocroGreen, r.monocroRed = g.monocroRed;
+  r.negaMode = g.negaMode;
+  r.windowEffectType = g.windowEffect.type;
+  r.windowEffectDuration = g.windowEffect.duration;
+  r.windowEffectImage = g.windowEffect.image;
+  r.allSpritesHidden = g.allSpritesHidden ? 1 : 0;
+  r.effectSpeed = g.effectSpeed;
+  return r;
+}
+
+void RestoreGraphicsFromSave(EngineState& st, const GraphicsSaveRecord& r, const std::string& screenshot) {
+  GraphicsState& g = st.graphics;
+  if (!g.surfacesReady) return;
+  RebuildBackground(st, r.background, screenshot);
+  for (size_t p = 0; p < 3; ++p) {
+    Character& c = g.characters[p];
+    Reload(st, c.tag, c.sprite, r.characters[p]);
+    c.x = r.characters[p].x, c.y = r.characters[p].y;
+  }
+  for (size_t n = 0; n < kSpriteSlots && n < r.sprites.size(); ++n) {
+    SpriteSlot& s = g.slots[n];
+    Reload(st, s.tag, s.sprite, r.sprites[n]);
+    s.x = r.sprites[n].x, s.y = r.sprites[n].y;
+    s.visible = r.sprites[n].visible != 0;
+  }
+  g.monocroOn = r.monocroOn != 0;
+  g.monocroBlue = std::clamp(r.monocroBlue, 0, 255);
+  g.monocroGreen = std::clamp(r.monocroGreen, 0, 255);
+  g.monocroRed = std::clamp(r.monocroRed, 0, 255);
+  g.negaMode = r.negaMode;
+  g.windowEffect.type = r.windowEffectType;
+  g.windowEffect.duration = r.windowEffectDuration;
+  g.windowEffect.image = r.windowEffectImage;
+  g.allSpritesHidden = r.allSpritesHidden != 0;
+  g.effectSpeed = std::clamp(r.effectSpeed, 0, 2);
+  AddDirtyScreen(st);
+  const Rect whole = WholeScreen(st);
+  Compose(st, &whole);
+  RunEffect(st, 1, 0, {}, &whole);
+  g.dirty = Rect{};
+}
+
+}  // namespace talemill

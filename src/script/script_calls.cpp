@@ -1,0 +1,29 @@
+#include "script/script_calls.h"
+
+#include "core/engine_state.h"
+
+namespace talemill {
+
+void RegisterTextCalls(EngineState& st, void (*displayLine)(EngineState&),
+                       void (*resumeTextWait)(EngineState&, char mark)) {
+  st.script.calls.displayLine = displayLine;
+  st.script.calls.resumeTextWait = resumeTextWait;
+}
+
+void RegisterSoundCalls(EngineState& st, void (*voiceShortcut)(EngineState&, char, std::string_view),
+                        void (*stopAllSound)(EngineState&)) {
+  st.script.calls.voiceShortcut = voiceShortcut;
+  st.script.calls.stopAllSound = stopAllSound;
+}
+
+void RegisterResourceCalls(EngineState& st, bool (*resourceExists)(EngineState&, std::string_view),
+                           bool (*extractResource)(EngineState&, std::string_view, std::string&)) {
+  st.script.calls.resourceExists = resourceExists;
+  st.script.calls.extractResource = extractResource;
+}
+
+void RegisterLayerPluginFinalizer(EngineState& st, void (*finalizeLayerPlugins)(EngineState&)) {
+  st.script.calls.finalizeLayerPlugins = finalizeLayerPlugins;
+}
+
+}  // namespace talemill

@@ -1,0 +1,42 @@
+#pragma once
+// What the subsystems above script offer the execution loop and the script's own commands.
+// Script sits below them (they read their arguments with script's readers), so it cannot
+// include them: each owner registers its calls once at start-up, in its own install function
+// (text in TextInit, sound in InstallSound, archives in InstallArchives; plug-ins when they
+// come), and the shell's InstallEngine calls those. An engine without an owner (a unit test)
+// leaves its calls empty; every caller then does what it does without that subsystem.
+#include <string>
+#include <string_view>
+
+namespace talemill {
+
+struct EngineState;
+
+struct ScriptCalls {
+  // Text: a display line at ReadPos (game mode); advances ReadPos past it.
+  void (*displayLine)(EngineState&) = nullptr;
+  // Text: `return` from the click-wait text routine resumes its wait ('@' or '\\').
+  void (*resumeTextWait)(EngineState&, char mark) = nullptr;
+  // Sound: a voice shortcut statement; kind 'v' (wave channel), 'd' (channel 0) or 'm' (as
+  // music), with the file it names ("voice\NAME.wav" or ".mp3").
+  void (*voiceShortcut)(EngineState&, char kind, std::string_view file) = nullptr;
+  // Sound: stop all sound at once (`definereset`).
+  void (*stopAllSound)(EngineState&) = nullptr;
+  // Archives: whether a resource is on disk or, with the archives on, in them (`fileexist`), and
+  // taking one out into a temporary file that the caller removes (`readfile`, `csvopen`).
+  bool (*resourceExists)(EngineState&, std::string_view name) = nullptr;
+  bool (*extractResource)(EngineState&, std::string_view name, std::string& hostPath) = nullptr;
+  // Plug-ins: every layer plug-in's finalisation entry (`end`, before the window goes).
+  void (*finalizeLayerPlugins)(EngineState&) = nullptr;
+};
+
+// For each owner, once at start-up.
+void RegisterTextCalls(EngineState& st, void (*displayLine)(EngineState&),
+                       void (*resumeTextWait)(EngineState&, char mark));
+void RegisterSoundCalls(EngineState& st, void (*voiceShortcut)(EngineState&, char, std::string_view),
+                        void (*stopAllSound)(EngineState&));
+void RegisterResourceCalls(EngineState& st, bool (*resourceExists)(EngineState&, std::string_view),
+                           bool (*extractResource)(EngineState&, std::string_view, std::string&));
+void RegisterLayerPluginFinalizer(EngineState& st, void (*finalizeLayerPlugins)(EngineState&));
+
+}  // namespace talemill

@@ -1,0 +1,34 @@
+#pragma once
+// Save points, the snapshot they take, and saving and loading slots.
+#include <string>
+
+namespace talemill {
+
+struct EngineState;
+
+// Before each statement of the game: at the top of an empty page with save points on, the
+// state becomes the snapshot a save writes. Statements that only compute are passed over (the
+// statement after them is a save point too), so the state is copied only before one that may
+// wait, type or change what a save keeps.
+void SavePointCheck(EngineState& st);
+// The text window is at the top of an empty page again (or save points came on): a save point
+// is due before the next statement.
+void NoteSavePointDue(EngineState& st);
+// Makes the running state the snapshot, at the current read position.
+void TakeSnapshot(EngineState& st);
+// Writes the snapshot to the slot (and `tail` after it, for `savegame2`), replacing the file
+// atomically. The return value (`getret`) becomes 0, or 1 when the save failed; a failed save
+// leaves the slot's old file as it was.
+bool SaveToSlot(EngineState& st, int slot, const std::string& tail = std::string());
+// Loads the slot. A missing file changes nothing (false); a damaged or foreign file shows
+// "セーブデータが壊れています。" and changes nothing (false).
+bool LoadFromSlot(EngineState& st, int slot);
+// Host path of the slot's file ("save%d.dat") or screenshot (".ss") for reading, when it
+// exists.
+bool FindSlotFile(EngineState& st, int slot, const char* extension, std::string& hostPath);
+// The soft reset's share: save points on, no snapshot.
+void ResetSaves(EngineState& st);
+// Start-up: the save-point work the execution loop runs.
+void SystemStartUp(EngineState& st);
+
+}  // namespace talemill

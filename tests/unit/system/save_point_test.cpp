@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "../script/script_test_engine.h"
+#include "core/engine_state.h"
+#include "core/pending_work.h"
+#include "script/execute.h"
+#include "script/labels.h"
+#include "system/commands.h"
+#include "system/save_block.h"
+#include "system/saves.h"
+
+namespace talemill::test {
+namespace {
+
+// The game part of a script run from *start with the save points live.
+std::unique_ptr<TestEngine> RunWithSavePoints(const std::string& script) {
+  auto st = MakeScriptEngine(script);
+  RegisterCommands(*st, SaveCommands());
+  SystemStartUp(*st);
+  RunCatchingExit(*st, [&] {
+    GotoLabel(*st, "start");
+    NoteSavePointDue(*st);
+    ExecuteScript(*st, ExecMode::Game);
+  });
+  return st;
+}
+
+int SavedVariable(const EngineState& st, int n) {
+  std::string bytes = st.system.saves.snapshot;
+  SaveTrailer t;
+  WriteSaveTrailer(bytes, t);
+  ParsedSave parsed;
+  EXPECT_TRUE(ParseSaveFile(st, bytes, parsed));
+  return parsed.block.script.numbers[static_cast<size_t>(n)];
+}
+
+TEST(SavePoints, TheLastStatementThatIsNotPlainAtThePageTopIsThePoint) {
+  // mov only computes: the point is saveoff, the last statement before save points went off,
+  // with the state as it was just before it.
+  auto st = RunWithSavePoints("*define\ngame\n*start\nmov %1,1\nmov %2,2\nsaveoff\nmov %3,3\nend\n");
+  EXPECT_EQ(st->system.saves.snapshotPos, static_cast<int>(st->ScriptText.find("saveoff")));
+  EXPECT_EQ(SavedVariable(*st, 2), 2);
+  EXPECT_EQ(SavedVariable(*st, 3), 0);
+  EXPECT_EQ(st->script.numVars[3], 3);
+}
+
+TEST(SavePoints, OffPointsKeepTheSnapshotAndOnPointsMoveIt) {
+  auto st = RunWithSavePoints("*define\ngame\n*start\nsaveoff\nmov %1,5\nsaveon\nmov %2,6\nsaveoff\nend\n");
+  const int second = static_cast<int>(st->ScriptText.rfind("saveoff"));
+  EXPECT_EQ(st->system.saves.snapshotPos, second);
+  EXPECT_EQ(SavedVariable(*st, 1), 5);
+  EXPECT_EQ(SavedVariable(*st, 2), 6);
+}
+
+}  // namespace
+}  // namespace talemill::test
