@@ -4,7 +4,13 @@
 
 namespace talemill::platform {
 
-// Opens the library at `hostPath`; null on failure with the loader's reason in `error`.
+// Whether the file is a complete shared object for this machine: an ELF header of this class,
+// byte order and machine, and program headers, loaded segments and sections inside the file.
+// `why` says what is wrong when it is not.
+bool CheckSharedObject(const std::string& hostPath, std::string& why);
+bool CheckSharedObject(int fd, std::string& why);
+// Opens the library at `hostPath`; null on failure with the reason in `error`. A file that is
+// not a complete shared object for this machine is refused before the system loader sees it.
 void* OpenLibrary(const std::string& hostPath, std::string& error);
 // The address of an exported function, null when the library has none of that name.
 void* LibrarySymbol(void* library, const char* name);

@@ -24,6 +24,7 @@ void DestroyHandling(EngineState& st, int exitCode) {
   // 7. The temporary folder, with whatever is left in it.
   platform::RemoveTree(st.TempFolder);
   st.TempFolder.clear();
+  platform::ReleaseInstanceLock(st.shell.tempFolderLockFd);
   platform::ReleaseInstanceLock(st.shell.instanceLockFd);
   // 8. The back end's closing work: exit.png and the exit line (headless).
   if (st.platform) st.platform->Finish(exitCode);

@@ -6,6 +6,7 @@
 #include "core/engine_state.h"
 #include "core/exit.h"
 #include "platform/files.h"
+#include "platform/leftovers.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "input/traps.h"
@@ -57,7 +58,10 @@ void RunProcess(EngineState& st, const platform::Options& opts) {
 
   // 1. One engine per game folder (different folders run side by side).
   switch (platform::AcquireInstanceLock(st.shell.gameDir, st.shell.instanceLockFd)) {
-    case platform::InstanceLockResult::Acquired: break;
+    case platform::InstanceLockResult::Acquired:
+      // No other run writes here now: what a killed run's atomic writes left goes.
+      platform::RemoveAtomicWriteLeftovers(st.shell.gameDir);
+      break;
     case platform::InstanceLockResult::Busy:
       RefuseStart(st, "同時に二つ実行しないでください", platform::BoxIcon::Error);
     case platform::InstanceLockResult::Unavailable:
@@ -76,8 +80,10 @@ void RunProcess(EngineState& st, const platform::Options& opts) {
   if (!platform::ChangeDirectory(st.shell.gameDir)) {
     std::fprintf(stderr, "talemill: warning: cannot enter the game folder %s\n", st.shell.gameDir.c_str());
   }
-  // 5. A private temporary folder, removed again at exit.
-  st.TempFolder = platform::MakeTempFolder();
+  // 5. A private temporary folder, removed again at exit (and, should the run be killed, at a
+  //    later start: the folders of runs that have ended go first).
+  platform::RemoveDeadTempFolders();
+  st.TempFolder = platform::MakeLockedTempFolder(st.shell.tempFolderLockFd);
   if (st.TempFolder.empty()) std::fprintf(stderr, "talemill: warning: cannot make a temporary folder\n");
   // 6. The window exists (hidden) since the back end was made; its client area is the screen
   //    and it carries the resource menu.

@@ -15,6 +15,7 @@ struct ShellState {
   bool DebugEditEnabled = false;      // trace.580 present
   std::string gameDir;                // host path of the game folder (its real path)
   int instanceLockFd = -1;            // the per-folder single-instance lock, -1 when not held
+  int tempFolderLockFd = -1;          // holds TempFolder locked while the run lives
   MenuState menu;                     // the menu bar and the window mode
 };
 
