@@ -12,6 +12,7 @@
 #include "system/memory_formats.h"
 #include "system/read_history.h"
 #include "system/remembered_files.h"
+#include "text/glyph.h"
 
 namespace talemill {
 
@@ -73,7 +74,9 @@ void ApplyEnvironment(EngineState& st) {
   SetBgmDownMode(st, e.bgmDownMode != 0);
   SetSaveFolder(st, e.saveFolder);
   if (e.autoModeTime != 0) st.text.autoModeTime = e.autoModeTime == kEnvAutoModeZero ? 0 : e.autoModeTime;
-  if (!e.fontFace.empty()) {
+  // A face this machine cannot find (the file came from elsewhere) would draw no text at all.
+  const bool faceFound = !e.fontFace.empty() && FaceIdFor(st, e.fontFace) >= 0;
+  if (faceFound) {
     st.text.nextPageFace = e.fontFace;
     st.text.pageFace = e.fontFace;
   }
@@ -84,7 +87,7 @@ void ApplyEnvironment(EngineState& st) {
   if (!e.cdOn) RunMenuCommand(st, kCmdCdOff);
   if (!e.readSkipOn) RunMenuCommand(st, kCmdReadSkipOff);
   if (e.pageAtATime) RunMenuCommand(st, kCmdClickPage);
-  if (!e.fontFace.empty()) {
+  if (faceFound) {
     if (const int font = FontCommandFor(st, e.fontFace); font != -1) RunMenuCommand(st, font);
   }
 }

@@ -99,7 +99,8 @@ bool WriteEngineFile(EngineState& st, std::string_view name, bool inSaveFolder, 
   auto& last = st.system.memory.lastContent;
   auto it = last.find(path);
   if (it != last.end() && it->second == bytes && platform::IsRegularFile(path)) return true;
-  if (!platform::WriteFileAtomic(path, bytes)) return false;
+  // Confined to the files folder: a save folder that is a link cannot send the file elsewhere.
+  if (!platform::WriteFileAtomic(EngineFilesFolder(st), path, bytes)) return false;
   last[path] = std::string(bytes);
   return true;
 }

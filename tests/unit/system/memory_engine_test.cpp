@@ -152,6 +152,17 @@ TEST(EngineFiles, ASaveFolderStaysInsideAndHoldsTheHistoryAndGlobals) {
   EXPECT_EQ(ReadFile(dir + "/save/kidoku.dat"), std::string("\x01\0", 2));
 }
 
+TEST(EngineFiles, ASaveFolderThatIsALinkCannotSendThemOutside) {
+  const std::string dir = MakeTestDir("system/save_folder_link");
+  const std::string outside = MakeTestDir("system/save_folder_link_target");
+  fs::create_directory_symlink(outside, fs::path(dir) / "save");
+  auto st = EngineIn(dir, std::string(16, ' '));
+  ASSERT_TRUE(SetSaveFolder(*st, "save"));
+  SetGlobalOn(*st);
+  SaveGlobalVariables(*st);
+  EXPECT_FALSE(fs::exists(fs::path(outside) / "gloval.sav"));
+}
+
 TEST(EngineFiles, AGameFolderThatCannotBeWrittenSendsThemToTheDataHome) {
   const std::string home = MakeTestDir("system/data_home");
   const char* before = std::getenv("XDG_DATA_HOME");
