@@ -45,7 +45,10 @@ uint8_t Over(int c, int a) { return static_cast<uint8_t>(c * a / 255); }
 
 bool ToSurface(const AVFrame* frame, Surface& out) {
   const int w = frame->width, h = frame->height;
-  ResizeSurface(out, w, h, 24);
+  // Sized here rather than by the core's helper: the platform library links below the engine.
+  out.width = w, out.height = h, out.bitsPerPixel = 24;
+  out.stride = StrideFor(w, 24);
+  out.pixels.assign(static_cast<size_t>(out.stride) * static_cast<size_t>(h), 0);
   const auto format = static_cast<AVPixelFormat>(frame->format);
   if (format == AV_PIX_FMT_PAL8) {
     const auto* palette = reinterpret_cast<const uint32_t*>(frame->data[1]);
