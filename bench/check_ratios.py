@@ -38,6 +38,9 @@ GOALS = [
     ("BM_ArchiveLookupVsUnorderedMap", "BM_ArchiveLookup over BM_UnorderedMapLookup", 1.5, "paired"),
     ("BM_ArchiveLookup", "BM_UnorderedMapLookup", None, "info"),
     ("BM_Mix52", None, 10.0, "ms"),
+    ("BM_SaveGameVsWriteFsyncRename", "BM_SaveGame over BM_WriteFsyncRename", 1.5, "paired"),
+    ("BM_SaveGame", "BM_WriteFsyncRename", None, "info"),
+    ("BM_LoadGame", None, 20.0, "ms"),
 ]
 
 

@@ -48,6 +48,9 @@ struct EngineHooks {
   void (*logFile)(EngineState&, std::string_view name) = nullptr;
   // The backlog viewer (a click wait's wheel turn, text); true when the reader left it.
   bool (*viewBacklog)(EngineState&) = nullptr;
+  // The right-click action (a click wait's right click or Escape, text); true when it took the
+  // game elsewhere (a right-click routine, a load, a reset). Filled in by InstallSystemMenu.
+  bool (*rightClickAction)(EngineState&) = nullptr;
 };
 
 // One turn of the message pump (nothing without a pump: 0).

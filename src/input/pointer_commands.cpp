@@ -12,6 +12,10 @@
 namespace talemill {
 
 void MovePointer(EngineState& st, int x, int y) {
+  // The position is known at once, as a query right after the move expects; the waits see the
+  // move itself when it arrives.
+  st.input.mouseX = x;
+  st.input.mouseY = y;
   if (st.platform) st.platform->WarpPointer(x, y);
 }
 

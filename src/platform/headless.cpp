@@ -2,6 +2,7 @@
 // events written as JSON lines. Nothing here waits in real time, so runs repeat exactly.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -266,7 +267,7 @@ class HeadlessPlatform final : public Platform {
       return;
     }
     now_ += ms;
-    if (now_ + workMs_ < opts_.maxMs) return;
+    if (now_ + workMs_ < opts_.maxMs && !PastRealTimeLimit()) return;
     now_ = opts_.maxMs;  // the time is up, whether the clock or the charged work took it
     timedOut_ = true;
     Transcript("timeout", {{"max_ms", std::to_string(opts_.maxMs), true}});
@@ -275,7 +276,19 @@ class HeadlessPlatform final : public Platform {
     std::exit(3);
   }
 
+  // The last guard on a run's length: whatever a script does between two polls, a headless run
+  // ends as timed out once it has kept the processor for kRealTimeFactor x --max-ms plus
+  // kRealTimeSlackMs of real time. Ordinary runs never come near it (their virtual time runs far
+  // ahead of the real time they take); it stops what the counted work does not foresee.
+  bool PastRealTimeLimit() const {
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - realStart_);
+    return static_cast<uint64_t>(spent.count()) > kRealTimeFactor * opts_.maxMs + kRealTimeSlackMs;
+  }
+  static constexpr uint64_t kRealTimeFactor = 4;
+  static constexpr uint64_t kRealTimeSlackMs = 2000;
+
   Options opts_;
+  std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
   std::vector<TimelineEntry> timeline_;
   size_t next_ = 0;
   std::deque<Event> due_;     // events of timeline lines that fell due, in order

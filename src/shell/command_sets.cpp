@@ -16,7 +16,7 @@ namespace talemill {
 std::vector<CommandSpan> AllCommandTables() {
   return {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(), ArchiveCommands(),
           SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), SaveCommands(),
-          PluginCommands()};
+          SystemMenuCommands(), PluginCommands()};
 }
 
 void RegisterAllCommands(EngineState& st) {

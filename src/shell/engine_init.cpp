@@ -16,6 +16,7 @@
 #include "shell/menu.h"
 #include "system/remembered_files.h"
 #include "shell/shell.h"
+#include "system/system_menu.h"
 #include "text/text_init.h"
 
 namespace talemill {
@@ -58,6 +59,7 @@ void StartEngine(EngineState& st, bool restart) {
   // 3. A new seed; all sound stops.
   SeedRandom(st.Random, p.RandomSeed());
   // 4. The save menu's captions and the system menu's defaults (system menu).
+  StartSystemMenu(st);
   // 5. The script; its first line may change the screen size and GlobalBoundary.
   LoadScript(st);
   p.SetScreenSize(st.ScreenWidth, st.ScreenHeight);

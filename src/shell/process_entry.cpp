@@ -15,6 +15,7 @@
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "system/saves.h"
+#include "system/system_menu.h"
 #include "system/remembered_files.h"
 #include "text/text_init.h"
 
@@ -48,6 +49,7 @@ void InstallEngine(EngineState& st) {
   InstallTraps(st);     // the trap check before a statement
   InstallMemoryHooks(st);  // read marks, the file and label logs
   SystemStartUp(st);       // the save points
+  InstallSystemMenu(st);   // the right-click action of the waits
   if (st.platform) st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 

@@ -7,6 +7,7 @@
 #include "input/input_init.h"
 #include "input/traps.h"
 #include "system/saves.h"
+#include "system/system_menu.h"
 #include "script/csv.h"
 #include "script/execute.h"
 #include "script/labels.h"
@@ -26,6 +27,7 @@ void SoftReset(EngineState& st) {
   OpenArchiveSet(st);
   ResetTraps(st);
   ResetSaves(st);
+  ResetSystemMenu(st);
   // 4. Traps, indentation, text hiding, humanorder, buttons, loop music, backlog on.
   InputSoftReset(st);
   // 5. All sound stops at once; the sound thread starts; the CD stops (sound).

@@ -7,5 +7,7 @@ namespace talemill {
 CommandSpan SystemCommands();
 // Saving and loading (save_commands.cpp).
 CommandSpan SaveCommands();
+// The system menu (menu_commands.cpp).
+CommandSpan SystemMenuCommands();
 
 }  // namespace talemill

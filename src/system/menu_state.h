@@ -1,7 +1,6 @@
 #pragma once
 // The system menu's part of the system record: right-click mode, the `rmenu` items, the slot
 // menu's texts and the menu window's look. Plain data; Japanese defaults as Shift-JIS escapes.
-#include <array>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,9 @@ struct SystemMenuState {
   std::string loadTitle = "\x81\x83\x83\x8d\x81\x5b\x83\x68\x81\x84";  // ＜ロード＞
   std::string slotPrefix = "\x82\xb5\x82\xa8\x82\xe8";                  // しおり
   int slotCount = 9;
-  std::array<std::string, 7> voices;  // open, cancel, move, decided, refused, yes, no
-  int glyphWidth = 26, glyphHeight = 26, xStep = 26, yStep = 28;
-  int bold = 1, shadow = 1;
+  // `menusetwindow`: the menus' glyph size, steps, weight, shadow and tint.
+  int glyphWidth = 16, glyphHeight = 16, xStep = 16, lineHeight = 18;
+  int bold = 0, shadow = 1;
   int colour = 0x999999;
 };
 

@@ -110,11 +110,11 @@ bool SaveToSlot(EngineState& st, int slot, const std::string& tail) {
   const std::string path = EngineFileWritePath(st, SlotName(slot, ".dat"), true);
   bool ok;
   if (tail.empty()) {
-    ok = platform::WriteFileAtomic(path, s.snapshot);
+    ok = platform::WriteFileAtomic(EngineFilesFolder(st), path, s.snapshot);
   } else {
     std::string bytes = s.snapshot;
     bytes += tail;
-    ok = platform::WriteFileAtomic(path, bytes);
+    ok = platform::WriteFileAtomic(EngineFilesFolder(st), path, bytes);
   }
   if (!ok) {
     st.script.returnNumber = 1;

@@ -167,9 +167,14 @@ void ClickWait(EngineState& st) {
       }
       if (t.skipMode) break;
     }
-    if (cursor.shown && !t.autoClick && (in.rightClick || KeyIsHeld(st, Key::Escape))) {
-      // The right-click action belongs to the system menu; until it is there the wait goes on.
+    if (!t.autoClick && (in.rightClick || KeyIsHeld(st, Key::Escape))) {
       in.rightClick = false;
+      // The system menu's action; when it took the game elsewhere the wait is over.
+      const bool tookOver = st.hooks.rightClickAction && st.hooks.rightClickAction(st);
+      while (KeyIsHeld(st, Key::Escape) && !EndRequested(st)) PumpOneMessage(st, PumpVariant::A);
+      in.leftClick = in.rightClick = false;
+      if (tookOver || WaitAborted(st)) waiting = false;
+      if (!waiting) break;
     }
     // The wheel turned away from the reader pages back through the backlog.
     if (t.cursorKind != 0 && handled && in.lastMessage == LastMessage::Wheel && in.wheelDelta > 0 && st.hooks.viewBacklog) {
@@ -209,6 +214,7 @@ void TimedWait(EngineState& st, int ms, bool clickable) {
 }
 
 void ClearJumped(EngineState& st) { st.text.jumped = false; }
+void NoteWaitJumped(EngineState& st) { st.text.jumped = true; }
 bool WaitJumped(const EngineState& st) { return st.text.jumped; }
 bool GameWasLoaded(const EngineState& st) { return st.text.gameLoaded; }
 void ClearGameLoaded(EngineState& st) { st.text.gameLoaded = false; }

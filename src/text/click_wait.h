@@ -18,6 +18,8 @@ bool SkipKeyHeld(EngineState& st);
 
 // The abort flags as other waits (button waits, choices) use them.
 void ClearJumped(EngineState& st);
+// A right-click routine took the game elsewhere: the running wait ends.
+void NoteWaitJumped(EngineState& st);
 bool WaitJumped(const EngineState& st);
 bool GameWasLoaded(const EngineState& st);
 void ClearGameLoaded(EngineState& st);
