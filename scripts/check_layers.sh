@@ -29,7 +29,7 @@ fi
 platform_interface='platform|files|process|cp932|dynlib|font|font_list|instance_lock|audio_decode|audio_output|picture_decode|terminal|termination|leftovers'
 if hits=$(grep -rnE '#[[:space:]]*include[[:space:]]*"platform/' src tools --include='*.h' --include='*.cpp' |
           grep -v '^src/platform/' | grep -vE "\"platform/(${platform_interface})\.h\""); then
-  fail "Platform back-end headers outside src/platform (use the interface in platform/platform.h):" "$hits"
+  fail "Platform back-end headers outside src/platform (use the interface, or add a header that is part of it to platform_interface in scripts/check_layers.sh):" "$hits"
 fi
 
 # 3. The folder matrix: each folder and the folders it may include (itself included).

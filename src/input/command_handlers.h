@@ -47,6 +47,11 @@ void CmdGetTextBtnStr(EngineState& st, const CommandDef& cmd);
 void CmdEraseTextBtn(EngineState& st, const CommandDef& cmd);
 void CmdBlt(EngineState& st, const CommandDef& cmd);
 
+// The raw clicks (click_commands.cpp).
+void CmdLrClick(EngineState& st, const CommandDef& cmd);
+void CmdClickPos(EngineState& st, const CommandDef& cmd);
+void CmdClickClear(EngineState& st, const CommandDef& cmd);
+
 // The pointer (pointer_commands.cpp).
 void CmdMouseCursor(EngineState& st, const CommandDef& cmd);
 void CmdIsDown(EngineState& st, const CommandDef& cmd);

@@ -79,6 +79,10 @@ const CommandDef kCommands[] = {
     {"getmousepos", CmdGetMousePos},
     {"movemousecursor", CmdMoveMouseCursor},
     {"mousecursor", CmdMouseCursor},
+    // The raw clicks.
+    {"lrclick", CmdLrClick},
+    {"clickpos", CmdClickPos},
+    {"clickclear", CmdClickClear},
 };
 
 }  // namespace

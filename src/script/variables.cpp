@@ -29,6 +29,8 @@ void SetNumVar(EngineState& st, int n, int value) {
 
 const std::string& GetStrVar(const EngineState& st, int n) { return InRange(n) ? st.script.strVars[n] : kEmpty; }
 
+void SetReturnNumber(EngineState& st, int value) { st.script.returnNumber = value; }
+
 void SetStrVar(EngineState& st, int n, std::string_view text) {
   if (!InRange(n)) return;
   std::string& v = st.script.strVars[n];

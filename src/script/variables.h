@@ -18,6 +18,8 @@ void SetNumVar(EngineState& st, int n, int value);
 const std::string& GetStrVar(const EngineState& st, int n);
 // Stores a copy, cut at 2047 bytes on a character boundary.
 void SetStrVar(EngineState& st, int n, std::string_view text);
+// The number a command leaves for `getret` and its like.
+void SetReturnNumber(EngineState& st, int value);
 void ApplyIntLimits(EngineState& st);
 // Local variables 0 ... GlobalBoundary-1 become 0 and "".
 void ResetLocalVariables(EngineState& st);

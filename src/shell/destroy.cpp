@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
+#include "plugin/ogg_player_binding.h"
 #include "script/csv.h"
 #include "shell/shell.h"
 #include "sound/sound.h"

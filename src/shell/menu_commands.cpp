@@ -9,6 +9,7 @@
 #include "shell/menu.h"
 #include "shell/menu_links.h"
 #include "system/read_history.h"
+#include "text/click_wait.h"
 
 namespace talemill {
 
@@ -48,18 +49,18 @@ void ShowVersion(EngineState& st, int) {
 
 void StartSkip(EngineState& st, int) {
   if (SkipRefusedAtReadPos(st)) return;
-  SetSkipMode(st, true);
+  SetTextSkipMode(st, true);
 }
 
 void ClickPage(EngineState& st, int) {
-  if (AutoClickActive(st)) return;
+  if (TextAutoClickActive(st)) return;
   TickOneOf(st.shell.menu, {kCmdClickPage, kCmdClickDefault}, kCmdClickPage);
-  SetPageAtATime(st, true);
+  SetTextPageAtATime(st, true);
 }
 
 void ClickDefault(EngineState& st, int) {
   TickOneOf(st.shell.menu, {kCmdClickPage, kCmdClickDefault}, kCmdClickDefault);
-  SetPageAtATime(st, false);
+  SetTextPageAtATime(st, false);
 }
 
 void TextSpeed(EngineState& st, int command) {
@@ -72,7 +73,7 @@ void Sound(EngineState& st, int command) {
   st.shell.menu.soundOn = command == kCmdSoundOn;
 }
 
-void StartAuto(EngineState& st, int) { SetAutoMode(st, true); }
+void StartAuto(EngineState& st, int) { SetTextAutoMode(st, true); }
 
 void CdOn(EngineState& st, int) {
   TickOneOf(st.shell.menu, {kCmdCdOn, kCmdCdOff}, kCmdCdOn);

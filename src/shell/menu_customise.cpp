@@ -10,6 +10,7 @@
 #include "shell/menu.h"
 #include "shell/menu_customise.h"
 #include "shell/menu_links.h"
+#include "text/click_wait.h"
 
 namespace talemill {
 

@@ -7,6 +7,7 @@
 #include "shell/menu.h"
 #include "shell/menu_links.h"
 #include "system/read_history.h"
+#include "text/click_wait.h"
 
 namespace talemill {
 
@@ -84,8 +85,8 @@ std::optional<bool> TickFromSettings(const EngineState& st, int command) {
     case kCmdCdOff: return !menu.cdOn;
     case kCmdReadSkipOn: return ReadSkipOn(st);
     case kCmdReadSkipOff: return !ReadSkipOn(st);
-    case kCmdClickPage: return PageAtATime(st);
-    case kCmdClickDefault: return !PageAtATime(st);
+    case kCmdClickPage: return TextPageAtATime(st);
+    case kCmdClickDefault: return !TextPageAtATime(st);
     case kCmdTextSlow:
     case kCmdTextNormal:
     case kCmdTextFast: return command - kCmdTextSlow == TextSpeedIndex(st);

@@ -12,6 +12,7 @@
 #include "system/memory_formats.h"
 #include "system/read_history.h"
 #include "system/remembered_files.h"
+#include "text/click_wait.h"
 #include "text/glyph.h"
 
 namespace talemill {
@@ -27,7 +28,7 @@ EnvSettings CurrentEnvironment(const EngineState& st) {
   e.fullScreen = menu.fullScreen;
   e.soundOn = menu.soundOn;
   e.textSpeed = TextSpeedIndex(st);
-  e.pageAtATime = PageAtATime(st);
+  e.pageAtATime = TextPageAtATime(st);
   e.fontFace = st.text.nextPageFace;
   e.cdOn = menu.cdOn;
   e.cdDrive = menu.cdDrive;

@@ -58,9 +58,5 @@ void WritePersistentFiles(EngineState& st);
 // mode), applied through the menu's own commands where the menu shows them.
 void ApplyEnvironment(EngineState& st);
 
-// Loads and binds tmogg.dll when the game folder has it, and calls its Initialize.
-void BindOggPlayer(EngineState& st);
-// Calls the ogg player's Finalize and unloads it.
-void ReleaseOggPlayer(EngineState& st);
 
 }  // namespace talemill

@@ -5,14 +5,15 @@
 #include "core/engine_state.h"
 #include "core/exit.h"
 #include "input/buttons.h"
-#include "platform/cp932.h"
 #include "input/traps.h"
+#include "platform/cp932.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/menu_links.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "text/click_wait.h"
 
 namespace talemill {
 
@@ -25,9 +26,9 @@ using platform::MouseButton;
 
 // Turns skip and auto mode off; true when one of them was on.
 bool StopSkipAndAuto(EngineState& st) {
-  if (!SkipOrAutoOn(st)) return false;
-  SetSkipMode(st, false);
-  SetAutoMode(st, false);
+  if (!TextSkipOrAutoOn(st)) return false;
+  SetTextSkipMode(st, false);
+  SetTextAutoMode(st, false);
   return true;
 }
 
@@ -81,7 +82,7 @@ void OnWheel(EngineState& st, const Event& ev) {
 void OnCharacter(EngineState& st, int code) {
   st.input.lastMessage = LastMessage::Char;
   st.input.lastInputValue = code;
-  SetSkipMode(st, false);
+  SetTextSkipMode(st, false);
   if (code == 'n') PostMenuCommand(st, kCmdSkip);  // skip to the next choice
   // 'd' opens the debug window for plain-text scripts (debugging aids, once they exist).
 }

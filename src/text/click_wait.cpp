@@ -220,6 +220,12 @@ bool GameWasLoaded(const EngineState& st) { return st.text.gameLoaded; }
 void ClearGameLoaded(EngineState& st) { st.text.gameLoaded = false; }
 void SetLastWaitKind(EngineState& st, int kind) { st.text.lastWaitKind = kind; }
 
+bool TextSkipOrAutoOn(const EngineState& st) { return st.text.skipMode || st.text.autoMode; }
+int TextSpeedIndex(const EngineState& st) { return st.text.speedMenuIndex; }
+void SetTextSpeedIndex(EngineState& st, int index) { st.text.speedMenuIndex = index; }
+bool TextPageAtATime(const EngineState& st) { return st.text.pageAtATime; }
+void SetTextPageAtATime(EngineState& st, bool on) { st.text.pageAtATime = on; }
+void MarkTextSpeedItemAdded(EngineState& st) { st.text.speedMenuAdded = true; }
 void SetTextSkipMode(EngineState& st, bool on) { st.text.skipMode = on; }
 void SetTextAutoMode(EngineState& st, bool on) { st.text.autoMode = on; }
 bool TextSkipMode(const EngineState& st) { return st.text.skipMode; }

@@ -33,5 +33,13 @@ void SetTextAutoMode(EngineState& st, bool on);
 bool TextSkipMode(const EngineState& st);
 bool TextAutoMode(const EngineState& st);
 bool TextAutoClickActive(const EngineState& st);
+bool TextSkipOrAutoOn(const EngineState& st);
+// The menu's text settings: the speed (0 slow, 1 normal, 2 fast) and page-at-a-time clicks.
+int TextSpeedIndex(const EngineState& st);
+void SetTextSpeedIndex(EngineState& st, int index);
+bool TextPageAtATime(const EngineState& st);
+void SetTextPageAtATime(EngineState& st, bool on);
+// `insertmenu textspeed`: the text engine's speed setting then follows the dialog's item.
+void MarkTextSpeedItemAdded(EngineState& st);
 
 }  // namespace talemill

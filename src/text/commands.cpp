@@ -61,9 +61,6 @@ const CommandDef kCommands[] = {
     {"checkpage", CmdCheckPage},
     // Click waits.
     {"click", CmdClick},
-    {"lrclick", CmdLrClick},
-    {"clickpos", CmdClickPos},
-    {"clickclear", CmdClickClear},
     {"setcursor", CmdSetCursor, false, 0},
     {"abssetcursor", CmdSetCursor, false, 1},
     {"automode", CmdAutoMode, kDefineOnly},

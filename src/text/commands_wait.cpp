@@ -1,7 +1,8 @@
-// Commands of the click waits: click, cursors, skip, auto and autoclick.
+// Commands of the click waits: click, cursors, skip, auto and autoclick (lrclick and the click
+// position are input's).
 #include "core/engine_state.h"
-#include "graphics/compose.h"
 #include "core/fatal.h"
+#include "graphics/compose.h"
 #include "script/readers.h"
 #include "script/variables.h"
 #include "text/click_wait.h"
@@ -13,32 +14,6 @@ void CmdClick(EngineState& st, const CommandDef&) {
   st.text.cursorKind = 0;
   ClickWait(st);
   st.text.gameLoaded = false;
-}
-
-void CmdLrClick(EngineState& st, const CommandDef&) {
-  st.input.leftClick = st.input.rightClick = false;
-  while (st.platform && st.hooks.pump && !st.input.leftClick && !st.input.rightClick && !WaitAborted(st)) {
-    PumpOneMessage(st, PumpVariant::A);
-    AdvanceAnimations(st);
-  }
-  st.text.lastClickWasLeft = st.input.leftClick;
-  st.script.returnNumber = st.input.leftClick ? 1 : 0;
-  st.input.leftClick = st.input.rightClick = false;
-  st.text.gameLoaded = false;
-}
-
-void CmdClickPos(EngineState& st, const CommandDef&) {
-  const int vx = ReadNumVarRef(st, "clickposの第一引数は数字変数です。", "構文エラー");
-  ReadComma(st);
-  const int vy = ReadNumVarRef(st, "clickposの第ニ引数は数字変数です。", "構文エラー");
-  CmdClick(st, {});
-  SetNumVar(st, vx, st.input.clickX);
-  SetNumVar(st, vy, st.input.clickY);
-}
-
-void CmdClickClear(EngineState& st, const CommandDef&) {
-  st.input.clickX = -1;
-  st.input.clickY = -1;
 }
 
 void CmdSetCursor(EngineState& st, const CommandDef& cmd) {

@@ -173,7 +173,6 @@ struct TextState {
   bool autoClick = false;
   int autoClickTime = 0;
   bool pageAtATime = false;
-  bool lastClickWasLeft = false;  // `lrclick`
   bool jumped = false;
   bool gameLoaded = false;
   bool resetRequested = false;

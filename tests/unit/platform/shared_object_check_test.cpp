@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/dynlib.h"
+#include "plugin/ogg_player_binding.h"
 #include "shell/shell.h"
 #include "test_support.h"
 #include "../script/script_test_engine.h"

@@ -1,10 +1,11 @@
 // The game folder's ogg player library (tmogg.dll): loaded and bound once at start-up.
+#include "plugin/ogg_player_binding.h"
+
 #include <cstdio>
 
 #include "core/engine_state.h"
 #include "platform/dynlib.h"
 #include "platform/files.h"
-#include "shell/shell.h"
 
 namespace talemill {
 
