@@ -4,6 +4,7 @@
 #include "core/engine_state.h"
 #include "input/button_light.h"
 #include "input/buttons.h"
+#include "input/clamped.h"
 #include "input/command_handlers.h"
 #include "script/readers.h"
 #include "script/variables.h"
@@ -85,7 +86,8 @@ void CmdBlt(EngineState& st, const CommandDef&) {
   if (!st.graphics.surfacesReady || sheet.Empty() || width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return;
   Surface& screen = st.graphics.screen.surface;
   const int x0 = std::max(0, left), y0 = std::max(0, top);
-  const int x1 = std::min(screen.width, left + width), y1 = std::min(screen.height, top + height);
+  const int x1 = ClampToInt(std::min<int64_t>(screen.width, int64_t{left} + width));
+  const int y1 = ClampToInt(std::min<int64_t>(screen.height, int64_t{top} + height));
   for (int y = y0; y < y1; ++y) {
     const int64_t fy = sy + static_cast<int64_t>(y - top) * sh / height;
     if (fy < 0 || fy >= sheet.height) continue;

@@ -9,6 +9,7 @@
 #include "graphics/compose.h"
 #include "graphics/effects.h"
 #include "graphics/graphics.h"
+#include "input/clamped.h"
 #include "input/list_text.h"
 #include "text/text_window.h"
 
@@ -43,10 +44,11 @@ bool Wrapped(const TextButton& b) { return b.endX < b.x; }
 
 bool TextButtonHolds(const EngineState& st, const TextButton& b, int x, int y) {
   const TextWindow& w = st.text.window;
-  const bool firstLine = b.y < y && y < b.y + w.yStep;
+  const int64_t step = w.yStep, top = b.y;
+  const bool firstLine = top < y && y < top + step;
   if (!Wrapped(b)) return firstLine && b.x < x && x < b.endX;
-  if (firstLine) return b.x < x && x < w.originX + w.columns * w.xStep;
-  return b.y + w.yStep < y && y < b.y + 2 * w.yStep && w.originX < x && x < b.endX;
+  if (firstLine) return b.x < x && x < w.originX + int64_t{w.columns} * w.xStep;
+  return top + step < y && y < top + 2 * step && w.originX < x && x < b.endX;
 }
 
 // A text at a pixel position, in the list routine's pixel form.
@@ -62,11 +64,15 @@ void DrawChoiceButton(EngineState& st, const Button& b, int colour) {
   DrawAt(st, custom[static_cast<size_t>(n)].text, b.left, b.top, colour);
 }
 
+void PresentButton(EngineState& st, const Button& b) {
+  PresentRect(st, {b.left, b.top, ClampToInt(int64_t{b.right} + 1), ClampToInt(int64_t{b.bottom} + 1)});
+}
+
 void CopyComposedToScreen(EngineState& st, const Button& b) {
   if (!st.graphics.surfacesReady) return;
   const Rect r{b.left, b.top, b.right, b.bottom};
   CopyRect(st.graphics.composition.surface, st.graphics.screen.surface, r);
-  PresentRect(st, {b.left, b.top, b.right + 1, b.bottom + 1});
+  PresentButton(st, b);
 }
 
 // The plain button's lit picture: its place on the sheet copied onto the screen.
@@ -74,12 +80,15 @@ void CopySheetToScreen(EngineState& st, const Button& b) {
   const Surface& sheet = st.input.buttons.sheet.surface;
   if (!st.graphics.surfacesReady || sheet.Empty()) return;
   Surface& screen = st.graphics.screen.surface;
-  for (int j = 0; j < b.height; ++j) {
-    const int sy = b.sourceY + j, dy = b.top + j;
-    if (sy < 0 || sy >= sheet.height || dy < 0 || dy >= screen.height) continue;
-    for (int i = 0; i < b.width; ++i) {
-      const int sx = b.sourceX + i, dx = b.left + i;
-      if (sx < 0 || sx >= sheet.width || dx < 0 || dx >= screen.width) continue;
+  // Only the rows and columns that lie on both the sheet and the screen.
+  const int64_t j0 = std::max<int64_t>({0, -int64_t{b.sourceY}, -int64_t{b.top}});
+  const int64_t j1 = std::min<int64_t>({b.height, int64_t{sheet.height} - b.sourceY, int64_t{screen.height} - b.top});
+  const int64_t i0 = std::max<int64_t>({0, -int64_t{b.sourceX}, -int64_t{b.left}});
+  const int64_t i1 = std::min<int64_t>({b.width, int64_t{sheet.width} - b.sourceX, int64_t{screen.width} - b.left});
+  for (int64_t j = j0; j < j1; ++j) {
+    const int sy = static_cast<int>(b.sourceY + j), dy = static_cast<int>(b.top + j);
+    for (int64_t i = i0; i < i1; ++i) {
+      const int sx = static_cast<int>(b.sourceX + i), dx = static_cast<int>(b.left + i);
       uint8_t* d = screen.Row(dy) + 3 * dx;
       if (sheet.bitsPerPixel == 8) {
         const uint32_t rgb = sheet.palette[sheet.Row(sy)[sx]];
@@ -89,7 +98,7 @@ void CopySheetToScreen(EngineState& st, const Button& b) {
       }
     }
   }
-  PresentRect(st, {b.left, b.top, b.right + 1, b.bottom + 1});
+  PresentButton(st, b);
 }
 
 bool HasDescriptor(const EngineState& st, int index) {

@@ -7,6 +7,7 @@
 #include "graphics/graphics.h"
 #include "graphics/loader.h"
 #include "input/buttons.h"
+#include "input/clamped.h"
 #include "input/command_handlers.h"
 #include "script/readers.h"
 #include "script/variables.h"
@@ -22,8 +23,8 @@ Button MakeButton(int number, int left, int top, int width, int height, int sour
   Button b;
   b.number = number;
   b.left = left, b.top = top, b.width = width, b.height = height;
-  b.right = left + width - 1;
-  b.bottom = top + height - 1;
+  b.right = ClampToInt(int64_t{left} + width - 1);
+  b.bottom = ClampToInt(int64_t{top} + height - 1);
   b.sourceX = sourceX, b.sourceY = sourceY;
   return b;
 }
@@ -154,8 +155,8 @@ void CmdCselBtn(EngineState& st, const CommandDef&) {
   const int bytes = static_cast<int>(custom[static_cast<size_t>(n)].text.size());
   const TextWindow& w = st.text.window;
   const bool vertical = st.text.vertical;
-  const int width = vertical ? w.xStep : bytes * w.xStep / 2;
-  const int height = vertical ? bytes * w.yStep / 2 : w.yStep;
+  const int width = vertical ? w.xStep : ClampToInt(int64_t{bytes} * w.xStep / 2);
+  const int height = vertical ? ClampToInt(int64_t{bytes} * w.yStep / 2) : w.yStep;
   AddButton(st, MakeButton(v[1], v[2], v[3], width, height, -n - 1, 0));
 }
 

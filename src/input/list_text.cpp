@@ -2,6 +2,7 @@
 #include "input/list_text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "core/engine_state.h"
@@ -99,6 +100,12 @@ TextRect CellRect(const ListLook& l, int mojiType, int x, int y) {
   return r;
 }
 
+// Far enough inside the int range for a cell's rectangle to be worked out.
+bool OnScreen(int64_t v) { return v > -(int64_t{1} << 24) && v < (int64_t{1} << 24); }
+int Narrow(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 30), int64_t{1} << 30));
+}
+
 bool Inside(const TextRect& inner, const TextRect& outer) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
 }
@@ -140,8 +147,10 @@ int DrawListText(EngineState& st, std::string_view text, int& x, int& y, int col
   const ListLook l = LookOf(st);
   const bool columns = x >= 0, lines = y >= 0;
   int column = columns ? x : 0, line = lines ? y : 0;
-  int px = columns ? l.originX + x * l.xStep : -x;
-  int py = lines ? l.originY + y * l.yStep : -y;
+  // Positions are held wide: steps and places come from the script, and a long line must not
+  // run past the int range.
+  int64_t px = columns ? l.originX + int64_t{x} * l.xStep : -int64_t{x};
+  int64_t py = lines ? l.originY + int64_t{y} * l.yStep : -int64_t{y};
   int widest = 0;
 
   GlyphRequest req;
@@ -151,6 +160,9 @@ int DrawListText(EngineState& st, std::string_view text, int& x, int& y, int col
   req.bold = l.bold;
   req.vertical = st.text.vertical;
   const TextRect clip = Intersect(l.clip, {0, 0, st.ScreenWidth, st.ScreenHeight});
+  // A size no glyph can have (a menu's settings come from the script) draws nothing.
+  const bool drawable = l.glyphWidth > 0 && l.glyphHeight > 0 && l.glyphWidth <= kMaxGlyphSize &&
+                        l.glyphHeight <= kMaxGlyphSize;
 
   for (size_t i = 0; i < text.size();) {
     const auto first = static_cast<unsigned char>(text[i]);
@@ -162,11 +174,14 @@ int DrawListText(EngineState& st, std::string_view text, int& x, int& y, int col
     req.first = first;
     req.second = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
     i += i + 1 < text.size() ? 2 : 1;
-    const TextRect cell = CellRect(l, c.mojiType, px, py);
-    if (Inside(cell, clip)) {
-      RestoreCell(st, cell);
-      DrawCell(st, l, req, px, py, colour);
-      PresentRect(st, cell);
+    if (drawable && OnScreen(px) && OnScreen(py)) {
+      const int cx = static_cast<int>(px), cy = static_cast<int>(py);
+      const TextRect cell = CellRect(l, c.mojiType, cx, cy);
+      if (Inside(cell, clip)) {
+        RestoreCell(st, cell);
+        DrawCell(st, l, req, cx, cy, colour);
+        PresentRect(st, cell);
+      }
     }
     if (!columns) {
       if (req.vertical) {
@@ -191,8 +206,8 @@ int DrawListText(EngineState& st, std::string_view text, int& x, int& y, int col
     ++line;
     py += l.yStep;
   }
-  x = columns ? column : -px;
-  y = lines ? line : -py;
+  x = columns ? column : -Narrow(px);
+  y = lines ? line : -Narrow(py);
   return widest;
 }
 

@@ -6,6 +6,7 @@
 #include "core/engine_state.h"
 #include "graphics/compose.h"
 #include "core/hooks.h"
+#include "input/clamped.h"
 #include "input/list_text.h"
 #include "input/pointer.h"
 #include "input/wait_common.h"
@@ -47,7 +48,7 @@ Cues CuesFor(const EngineState& st, bool menu) {
 }
 
 int MenuLineTop(const EngineState& st, const ListLayout& l, int k) {
-  return st.ScreenHeight / 2 - (l.half - k) * l.lineHeight;
+  return ClampToInt(st.ScreenHeight / 2 - int64_t{l.half - k} * l.lineHeight);
 }
 
 void DrawChoice(EngineState& st, const ListLayout& l, const std::string& text, int k, int colour) {
@@ -72,9 +73,9 @@ ListLayout DrawAll(EngineState& st, const std::vector<std::string>& texts, int c
     const MenuLook& m = st.input.choice.menu;
     size_t longest = 0;
     for (const std::string& t : texts) longest = std::max(longest, t.size());
-    const int quarter = static_cast<int>(static_cast<int64_t>(m.xStep) * static_cast<int64_t>(longest) / 4);
-    l.menuX = st.ScreenWidth / 2 - quarter;
-    l.menuRight = st.ScreenWidth / 2 + quarter;
+    const int64_t quarter = int64_t{m.xStep} * static_cast<int64_t>(longest) / 4;
+    l.menuX = ClampToInt(int64_t{st.ScreenWidth} / 2 - quarter);
+    l.menuRight = ClampToInt(int64_t{st.ScreenWidth} / 2 + quarter);
     l.half = count / 2;
     l.lineHeight = m.lineHeight;
     for (int k = 0; k < count; ++k) DrawChoice(st, l, texts[static_cast<size_t>(k)], k, unlit);
@@ -97,15 +98,16 @@ int HitChoice(const EngineState& st, const ListLayout& l, int count, int px, int
     if (px < l.menuX || px >= l.menuRight) return -1;
     for (int k = 0; k < count; ++k) {
       const int top = MenuLineTop(st, l, k);
-      if (py >= top && py < top + l.lineHeight) return k;
+      if (py >= top && py < int64_t{top} + l.lineHeight) return k;
     }
     return -1;
   }
   const TextWindow& w = st.text.window;
-  if (px <= w.originX + l.column * w.xStep || px > w.originX + (l.column + l.widest) * w.xStep) return -1;
+  const int64_t left = w.originX + int64_t{l.column} * w.xStep;
+  if (px <= left || px > left + int64_t{l.widest} * w.xStep) return -1;
   for (int k = 0; k < count; ++k) {
-    const int top = w.originY + l.firstLine[static_cast<size_t>(k)] * w.yStep;
-    const int bottom = w.originY + l.firstLine[static_cast<size_t>(k) + 1] * w.yStep;
+    const int64_t top = w.originY + int64_t{l.firstLine[static_cast<size_t>(k)]} * w.yStep;
+    const int64_t bottom = w.originY + int64_t{l.firstLine[static_cast<size_t>(k) + 1]} * w.yStep;
     if (py >= top && py < bottom) return k;
   }
   return -1;
@@ -118,7 +120,8 @@ void PointAtChoice(EngineState& st, const ListLayout& l, int k) {
     return;
   }
   const TextWindow& w = st.text.window;
-  MovePointer(st, w.originX + l.column * w.xStep + 1, w.originY + l.firstLine[static_cast<size_t>(k)] * w.yStep);
+  MovePointer(st, ClampToInt(w.originX + int64_t{l.column} * w.xStep + 1),
+              ClampToInt(w.originY + int64_t{l.firstLine[static_cast<size_t>(k)]} * w.yStep));
 }
 
 bool EscapeHeld(EngineState& st) { return st.platform->KeyHeld(Key::Escape); }
