@@ -99,6 +99,19 @@ GraphicsSaveRecord GraphicsForSave(const EngineState& st) {
   r.windowEffectImage = g.windowEffect.image;
   r.allSpritesHidden = g.allSpritesHidden ? 1 : 0;
   r.effectSpeed = g.effectSpeed;
+  for (const Bar& b : g.bars) {
+    r.bars.push_back({b.value, b.x, b.y, b.width, b.height, b.maximum, static_cast<int>(b.colour)});
+  }
+  for (const NumberDisplay& d : g.numbers) {
+    r.numbers.push_back({d.value, d.x, d.y, d.digitWidth, d.digitHeight, static_cast<int>(d.colour)});
+  }
+  for (const Sprite2Slot& s : g.sprites2) {
+    GraphicsSaveRecord::Extended e;
+    e.tag = s.tag == kTextSpriteTag ? std::string() : std::string(s.tag);
+    e.values = {s.centreX, s.centreY, s.scaleX, s.scaleY, s.rotation, s.visible ? 1 : 0, s.sprite.alpha, s.add ? 1 : 0};
+    r.sprites2.push_back(e);
+  }
+  r.allSprites2Hidden = g.allSprites2Hidden ? 1 : 0;
   return r;
 }
 
@@ -127,6 +140,31 @@ void RestoreGraphicsFromSave(EngineState& st, const GraphicsSaveRecord& r, const
   g.windowEffect.image = r.windowEffectImage;
   g.allSpritesHidden = r.allSpritesHidden != 0;
   g.effectSpeed = std::clamp(r.effectSpeed, 0, 2);
+  for (size_t n = 0; n < g.bars.size() && n < r.bars.size(); ++n) {
+    const auto& v = r.bars[n];
+    g.bars[n] = Bar{v[1], v[2], v[3], v[4], v[0], v[5], static_cast<uint32_t>(v[6]) & 0xFFFFFF};
+  }
+  for (size_t n = 0; n < g.numbers.size() && n < r.numbers.size(); ++n) {
+    const auto& v = r.numbers[n];
+    g.numbers[n] = NumberDisplay{v[1], v[2], v[3], v[4], v[0], static_cast<uint32_t>(v[5]) & 0xFFFFFF};
+  }
+  for (size_t n = 0; n < g.sprites2.size() && n < r.sprites2.size(); ++n) {
+    Sprite2Slot& s = g.sprites2[n];
+    const GraphicsSaveRecord::Extended& e = r.sprites2[n];
+    s.centreX = e.values[0], s.centreY = e.values[1], s.scaleX = e.values[2], s.scaleY = e.values[3];
+    s.rotation = e.values[4], s.visible = e.values[5] != 0, s.add = e.values[7] != 0;
+    if (e.tag.empty()) {
+      s.tag.clear();
+      ReleaseSurface(s.sprite);
+      continue;
+    }
+    s.tag = e.tag;
+    LoadSpriteImageJ(st, s.sprite, e.tag);
+    // The saved alpha is not kept: an extended sprite comes back whole, on its first cell.
+    s.sprite.alpha = 255;
+    s.sprite.cell = 0;
+  }
+  g.allSprites2Hidden = r.allSprites2Hidden != 0;
   AddDirtyScreen(st);
   const Rect whole = WholeScreen(st);
   Compose(st, &whole);

@@ -27,6 +27,17 @@ struct GraphicsSaveRecord {
   std::string windowEffectImage;
   int allSpritesHidden = 0;
   int effectSpeed = 0;
+  // `bar`: value, x, y, width, height, maximum, colour; `prnum`: value, x, y, digit width, digit
+  // height, colour (x -1: none), in the order the commands take them.
+  std::vector<std::array<int, 7>> bars;
+  std::vector<std::array<int, 6>> numbers;
+  // `lsp2`: the picture, centre x and y, scale x and y, rotation, visible, alpha, additive.
+  struct Extended {
+    std::string tag;
+    std::array<int, 8> values{};
+  };
+  std::vector<Extended> sprites2;
+  int allSprites2Hidden = 0;
 };
 
 GraphicsSaveRecord GraphicsForSave(const EngineState& st);

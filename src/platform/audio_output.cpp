@@ -1,4 +1,5 @@
 #include "platform/audio_output.h"
+#include "platform/quiet_stderr.h"
 
 #include <SDL.h>
 
@@ -72,6 +73,7 @@ void AudioOutput::OpenDevice() {
       subsystemStarted_ = false;
       SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    const QuietStderr quiet;  // the sound library's own complaints; ours is the warning above
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) continue;
     subsystemStarted_ = true;
     SDL_AudioSpec have{};

@@ -12,7 +12,6 @@
 #include "platform/json.h"
 #include "platform/platform.h"
 #include "platform/png_frames.h"
-#include "platform/termination.h"
 #include "platform/timeline.h"
 
 namespace talemill::platform {

@@ -184,6 +184,18 @@ struct Options {
   std::string audioOutFile;  // --audio-out: a headless run keeps everything it mixed here (WAV)
 };
 
+// SIGTERM, SIGINT and SIGHUP end the engine the way a confirmed close does, without the
+// question: the handlers only note the request, and the back ends hand it to the engine as an
+// EventType::Terminate event at the next poll (or inside a modal box). Installs the handlers and
+// keeps SDL from turning these signals into close requests; call before a back end is made.
+void InstallTerminationHandlers();
+// A termination signal has arrived (stays true).
+bool TerminationRequested();
+
+// For the player's terminal: "talemill: TITLE: first line" on standard error in UTF-8, and the
+// text's other lines indented below it (Shift-JIS in).
+void PrintBoxReport(std::string_view titleSjis, std::string_view textSjis);
+
 // Usage text for --help and bad command lines.
 const char* UsageText();
 // "YYYY-MM-DD HH:MM:SS" with a valid calendar date; fills the weekday.

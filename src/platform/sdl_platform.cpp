@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <deque>
 #include <vector>
 
@@ -15,8 +16,6 @@
 #include "platform/imgui_overlay.h"
 #include "platform/sdl_menu.h"
 #include "platform/sdl_window.h"
-#include "platform/terminal.h"
-#include "platform/termination.h"
 
 namespace talemill::platform {
 
@@ -48,6 +47,21 @@ bool InitVideo(bool& dummy, std::string& error) {
     return true;
   }
   error = std::string("cannot start SDL video: ") + SDL_GetError();
+  return false;
+}
+
+// An OpenGL renderer whose rasteriser is software (Mesa's llvmpipe, softpipe, swrast).
+bool RasterizesInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+    if (SDL_strstr(name, soft)) return true;
+  }
   return false;
 }
 
@@ -325,7 +339,16 @@ class SdlPlatform final : public Platform {
     if (!win_.window) return false;
     // No vsync: presenting must never hold the script's loops.
     win_.renderer = SDL_CreateRenderer(win_.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!win_.renderer) win_.renderer = SDL_CreateRenderer(win_.window, -1, SDL_RENDERER_SOFTWARE);
+    if (win_.renderer && RasterizesInSoftware(win_.renderer)) {
+      // OpenGL drawn by the processor (a virtual display, no GPU) costs far more than SDL's own
+      // software renderer, which then also writes straight to the window.
+      SDL_DestroyRenderer(win_.renderer);
+      win_.renderer = nullptr;
+    }
+    if (!win_.renderer) {
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      win_.renderer = SDL_CreateRenderer(win_.window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!win_.renderer) {
       SDL_DestroyWindow(win_.window);
       win_.window = nullptr;

@@ -1,5 +1,4 @@
-#include "platform/terminal.h"
-
+#include "platform/platform.h"
 #include <cstdio>
 #include <string>
 

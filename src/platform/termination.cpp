@@ -1,5 +1,4 @@
-#include "platform/termination.h"
-
+#include "platform/platform.h"
 #include <SDL.h>
 
 #include <csignal>

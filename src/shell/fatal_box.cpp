@@ -6,7 +6,6 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
-#include "platform/terminal.h"
 #include "core/sjis.h"
 #include "script/debug_trace.h"
 #include "shell/shell.h"

@@ -6,7 +6,6 @@
 #include "core/exit.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "platform/termination.h"
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {

@@ -157,9 +157,9 @@ void RunMenuCommand(EngineState& st, int command) {
   PublishMenu(st);
 }
 
-void PostMenuCommand(EngineState& st, int command) { st.shell.menu.posted.push_back(PostedMessage{false, command}); }
+void PostMenuCommand(EngineState& st, int command) { st.shell.menu.posted.push_back(PostedMessage{.command = command}); }
 
-void PostCloseRequest(EngineState& st) { st.shell.menu.posted.push_back(PostedMessage{true, 0}); }
+void PostCloseRequest(EngineState& st) { st.shell.menu.posted.push_back(PostedMessage{.close = true}); }
 
 bool TakePostedMessage(EngineState& st, PostedMessage& out) {
   auto& posted = st.shell.menu.posted;

@@ -19,8 +19,10 @@ struct MenuNode {
 
 // Something posted to the main window, handled by a later turn of the pump.
 struct PostedMessage {
-  bool close = false;  // a close request; otherwise a menu command
+  bool close = false;      // a close request
+  bool mouseMove = false;  // a mouse move to (x, y); otherwise a menu command
   int command = 0;
+  int x = 0, y = 0;
 };
 
 struct MenuState {

@@ -50,6 +50,9 @@ void SetWindowMode(EngineState& st, bool fullScreen) {
   menu.hiddenInFullScreen = fullScreen && !menu.removed;
   PublishMenu(st);
   LogWindow(st);
+  // A mouse move at (0, 1) after the switch, so that the cursor and the bar's rule see where
+  // the pointer now is.
+  st.shell.menu.posted.push_back(PostedMessage{.mouseMove = true, .x = 0, .y = 1});
 }
 
 void SetWindowScale(EngineState& st, int scale) {

@@ -10,7 +10,6 @@
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "input/traps.h"
-#include "platform/terminal.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"

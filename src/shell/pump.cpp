@@ -14,8 +14,12 @@ bool TakePostedEvent(EngineState& st, platform::Event& ev) {
   PostedMessage posted;
   if (!TakePostedMessage(st, posted)) return false;
   ev = platform::Event{};
-  ev.type = posted.close ? platform::EventType::Close : platform::EventType::Menu;
+  ev.type = posted.close       ? platform::EventType::Close
+            : posted.mouseMove ? platform::EventType::MouseMove
+                               : platform::EventType::Menu;
   ev.command = posted.command;
+  ev.x = posted.x;
+  ev.y = posted.y;
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "system/save_block.h"
 
 #include "core/engine_state.h"
+#include "input/button_save.h"
 #include "system/save_names.h"
 #include "system/save_stream.h"
 #include "system/system_state.h"
@@ -11,6 +12,7 @@ namespace talemill {
 namespace {
 
 constexpr size_t kMaxStackEntries = 1000;
+constexpr size_t kSavedPageBytes = 8191;  // a backlog page (the recorder keeps pages below 5000 bytes)
 
 template <class IO>
 void Flag(IO& io, bool& b) {
@@ -48,7 +50,7 @@ void TransferBlock(IO& io, SaveBlock& b) {
   }
   io.Int(t.bold);
   io.Int(t.shadow);
-  io.Int(b.backlogPageLength);
+  io.Int(t.backlogPageLength);
   io.Int(b.rightClickEnabled);
   io.Int(t.colour[0]);  // red, blue, green
   io.Int(t.colour[2]);
@@ -108,12 +110,16 @@ void TransferBlock(IO& io, SaveBlock& b) {
   io.Str(s.musicName);
   io.Int(t.windowShown);
   io.Int(t.textMode);
-  Ints(io, b.bars);
-  Ints(io, b.numberDisplays);
+  for (auto& bar : g.bars) {
+    for (int32_t& v : bar) io.Int(v);
+  }
+  for (auto& number : g.numbers) {
+    for (int32_t& v : number) io.Int(v);
+  }
   int32_t reserved = 0;
   io.Int(reserved);
   io.Int(g.allSpritesHidden);
-  io.Int(b.backlogOn);
+  io.Int(t.backlogOn);
   io.Str(b.buttonDefinition);
   Ints(io, sc.arrays);
   io.Int(g.effectSpeed);
@@ -125,17 +131,17 @@ void TransferBlock(IO& io, SaveBlock& b) {
   io.Int(t.rubyHeight);
   io.Str(t.rubyFace);
   io.Int(t.rubyAlways);
-  for (SavedExtendedSprite& e : b.extendedSprites) {
+  for (GraphicsSaveRecord::Extended& e : g.sprites2) {
     io.Str(e.tag);
     for (int32_t& v : e.values) io.Int(v);
   }
-  io.Int(b.speakerSet);
+  io.Int(t.speakerSet);
   io.Int(t.lineStartHandled);
   io.Int(b.backlogColumn);
-  int32_t speakerAgain = b.speakerSet, hiddenAgain = g.allSpritesHidden;
+  int32_t speakerAgain = t.speakerSet, hiddenAgain = g.allSpritesHidden;
   io.Int(speakerAgain);
   io.Int(hiddenAgain);
-  io.Int(b.allExtendedHidden);
+  io.Int(g.allSprites2Hidden);
 }
 
 template <class IO>
@@ -150,7 +156,7 @@ void StringList(IO& io, std::vector<std::string>& list) {
     }
     list.assign(static_cast<size_t>(count), std::string());
   }
-  for (std::string& s : list) io.Str(s);
+  for (std::string& s : list) io.Str(s, kSavedPageBytes);
 }
 
 template <class IO>
@@ -183,7 +189,7 @@ bool BlockValuesValid(const EngineState& st, const SaveBlock& b) {
                                   &s.musicName, &s.loopIntroName, &s.loopLoopName, &b.buttonDefinition}) {
     if (!SafeResourceName(*name)) return false;
   }
-  for (const SavedExtendedSprite& e : b.extendedSprites) {
+  for (const GraphicsSaveRecord::Extended& e : g.sprites2) {
     if (!SafeResourceName(e.tag)) return false;
   }
   return true;
@@ -208,6 +214,9 @@ bool ParseSaveFile(const EngineState& st, const std::string& bytes, ParsedSave& 
   b.script.strings.assign(static_cast<size_t>(n), std::string());
   b.script.arrays.assign(SavedArrayElementCount(st), 0);
   b.graphics.sprites.assign(kSpriteSlots, PlacedPicture{});
+  b.graphics.bars.assign(kSavedBars, {});
+  b.graphics.numbers.assign(kSavedNumberDisplays, {});
+  b.graphics.sprites2.assign(kSavedExtendedSprites, {});
   SaveReader r(bytes.data(), bytes.size());
   TransferBlock(r, b);
   TransferTrailer(r, out.trailer);
@@ -223,11 +232,13 @@ SaveBlock CaptureSaveBlock(const EngineState& st) {
   b.script = ScriptForSave(st);
   b.sound = SoundForSave(st);
   b.rightClickEnabled = st.system.menu.rightClickEnabled ? 1 : 0;
+  b.buttonDefinition = ButtonSheetForSave(st);
   return b;
 }
 
 SaveTrailer CaptureSaveTrailer(const EngineState& st, int readPos) {
   SaveTrailer t;
+  BacklogForSave(st, t.backlogPages, t.backlogSecond);
   PositionToLineAndColons(st, readPos, t.line, t.colons);
   return t;
 }

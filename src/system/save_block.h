@@ -20,29 +20,16 @@ constexpr int kSavedBars = 100, kBarValues = 7;
 constexpr int kSavedNumberDisplays = 100, kNumberDisplayValues = 6;
 constexpr int kSavedExtendedSprites = 256;
 
-// An extended sprite as the block keeps it (the placement values of `lsp2`, visibility, alpha
-// and the additive flag).
-struct SavedExtendedSprite {
-  std::string tag;
-  std::array<int32_t, 8> values{};
-};
-
 struct SaveBlock {
   TextSaveRecord text;
   GraphicsSaveRecord graphics;
   ScriptSaveRecord script;
   SoundSaveRecord sound;
   int32_t rightClickEnabled = 1;
-  // Kept in the layout for the parts that fill them (backlog, bars, number displays, button
-  // definitions, extended sprites, CD audio); written as their defaults until then.
-  int32_t backlogPageLength = 0;
+  // CD audio is not part of this build: no track, no loop.
   int32_t cdTrack = -1, cdLoop = 0;
-  std::vector<int32_t> bars = std::vector<int32_t>(kSavedBars * kBarValues, 0);
-  std::vector<int32_t> numberDisplays = std::vector<int32_t>(kSavedNumberDisplays * kNumberDisplayValues, 0);
-  int32_t backlogOn = 1;
   std::string buttonDefinition;
-  std::vector<SavedExtendedSprite> extendedSprites = std::vector<SavedExtendedSprite>(kSavedExtendedSprites);
-  int32_t speakerSet = 0, backlogColumn = 0, allExtendedHidden = 0;
+  int32_t backlogColumn = 0;
 };
 
 struct SaveTrailer {

@@ -16,17 +16,17 @@ class SaveWriter {
   static constexpr bool kReading = false;
   void Int(int32_t& v) { Put(v); }
   void Int(const int32_t& v) { Put(v); }
-  void Str(std::string& s) { Put(s); }
+  void Str(std::string& s, size_t limit = kSavedStringBytes) { Put(s, limit); }
   void Put(int32_t v) {
     const auto u = static_cast<uint32_t>(v);
     const char b[4] = {static_cast<char>(u), static_cast<char>(u >> 8), static_cast<char>(u >> 16),
                        static_cast<char>(u >> 24)};
     out_.append(b, 4);
   }
-  void Put(std::string_view s) {
+  void Put(std::string_view s, size_t limit = kSavedStringBytes) {
     const size_t n = s.find('\0');
     s = s.substr(0, n == std::string_view::npos ? s.size() : n);
-    out_.append(s.substr(0, kSavedStringBytes));
+    out_.append(s.substr(0, limit));
     out_.push_back('\0');
   }
   bool ok() const { return true; }
@@ -52,11 +52,11 @@ class SaveReader {
     v = static_cast<int32_t>(u);
     p_ += 4;
   }
-  void Str(std::string& s) {
+  void Str(std::string& s, size_t limit = kSavedStringBytes) {
     s.clear();
     if (failed_) return;
     const size_t room = static_cast<size_t>(end_ - p_);
-    const void* nul = std::memchr(p_, '\0', room < kSavedStringBytes + 1 ? room : kSavedStringBytes + 1);
+    const void* nul = std::memchr(p_, '\0', room < limit + 1 ? room : limit + 1);
     if (!nul) {
       failed_ = true;
       return;

@@ -6,6 +6,7 @@
 #include "core/char_class.h"
 #include "core/engine_state.h"
 #include "core/pending_work.h"
+#include "input/button_save.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "script/call_stack.h"
@@ -143,6 +144,8 @@ bool LoadFromSlot(EngineState& st, int slot) {
   RestoreGraphicsFromSave(st, save.block.graphics, screenshot);
   RestoreScriptFromSave(st, save.block.script, save.readPos);
   st.system.menu.rightClickEnabled = save.block.rightClickEnabled != 0;
+  RestoreButtonSheet(st, save.block.buttonDefinition);
+  RestoreBacklogFromSave(st, save.trailer.backlogPages, save.trailer.backlogSecond);
   RestoreSoundFromSave(st, save.block.sound);
   MarkGameLoaded(st);
   st.system.saves.loadHappened = true;

@@ -43,6 +43,9 @@ TextSaveRecord TextForSave(const EngineState& st) {
   r.rubyWidth = t.rubyWidth, r.rubyHeight = t.rubyHeight;
   r.rubyFace = t.rubyFace;
   r.lineStartHandled = t.lineStartHandled ? 1 : 0;
+  r.backlogPageLength = static_cast<int>(t.backlog.page.size());
+  r.backlogOn = t.backlog.recording ? 1 : 0;
+  r.speakerSet = t.backlog.speakerSet ? 1 : 0;
   return r;
 }
 
@@ -87,11 +90,28 @@ void RestoreTextFromSave(EngineState& st, const TextSaveRecord& r) {
   t.rubyWidth = r.rubyWidth, t.rubyHeight = r.rubyHeight;
   t.rubyFace = r.rubyFace;
   t.lineStartHandled = false;
+  t.backlog.recording = r.backlogOn != 0;
   // An empty page, no wait cursor, no window until text is shown again.
   t.windowShown = t.windowInComposition = false;
   t.cursorKind = 0;
   t.wrapPending = false;
   ClearTextPage(st);
+}
+
+void BacklogForSave(const EngineState& st, std::vector<std::string>& pages, std::vector<std::string>& speakers) {
+  const BacklogRecord& b = st.text.backlog;
+  pages.assign(b.pages.begin(), b.pages.end());
+  speakers.assign(b.speakers.begin(), b.speakers.end());
+}
+
+void RestoreBacklogFromSave(EngineState& st, const std::vector<std::string>& pages, const std::vector<std::string>& speakers) {
+  BacklogRecord& b = st.text.backlog;
+  b.pages.assign(pages.begin(), pages.end());
+  b.speakers.assign(speakers.begin(), speakers.end());
+  b.page.clear();
+  b.speaker.clear();
+  b.speakerSet = false;
+  b.committed = false;
 }
 
 void MarkGameLoaded(EngineState& st) { st.text.gameLoaded = true; }

@@ -3,6 +3,7 @@
 // modes, and how a load puts it back.
 #include <array>
 #include <string>
+#include <vector>
 
 namespace talemill {
 
@@ -26,6 +27,9 @@ struct TextSaveRecord {
   int rubyOn = 0, rubyWidth = -1, rubyHeight = -1, rubyAlways = 0;
   std::string rubyFace;
   int lineStartHandled = 0;
+  int backlogPageLength = 0;  // bytes of the page the backlog is recording
+  int backlogOn = 1;          // `lookbackon` / `lookbackoff`
+  int speakerSet = 0;         // the backlog page has a speaker
 };
 
 TextSaveRecord TextForSave(const EngineState& st);
@@ -34,6 +38,10 @@ bool TextSaveRecordValid(const TextSaveRecord& r);
 // A load: the settings back, the cursors and the window picture loaded again, an empty page,
 // the window neither shown nor composed (the loaded screen shows it again with the next text).
 void RestoreTextFromSave(EngineState& st, const TextSaveRecord& r);
+// The backlog's pages, oldest first, and the speakers stored with them; and a load's: both lists
+// cleared with the page being recorded, then these appended.
+void BacklogForSave(const EngineState& st, std::vector<std::string>& pages, std::vector<std::string>& speakers);
+void RestoreBacklogFromSave(EngineState& st, const std::vector<std::string>& pages, const std::vector<std::string>& speakers);
 // A game was loaded: the waits running now end (WaitAborted) and their statement is left.
 void MarkGameLoaded(EngineState& st);
 

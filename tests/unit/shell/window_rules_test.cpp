@@ -129,6 +129,36 @@ TEST(WindowRules, AltEnterTogglesFullScreenAndBack) {
   EXPECT_NE(t.find("\"kind\":\"window\",\"mode\":\"window\",\"scale\":1"), std::string::npos) << t;
 }
 
+// Held down, Alt+Enter switches once: the key's repeats do nothing.
+TEST(WindowRules, HeldAltEnterSwitchesOnce) {
+  Engine e = MakeEngine("alt_enter_held", "10 keydown LAlt\n");
+  EngineState& st = *e.st;
+  PumpUntil(st, 20);
+  Event enter;
+  enter.type = EventType::KeyDown;
+  enter.key = platform::Key::Return;
+  WindowProc(st, enter);
+  PumpUntil(st, 30);  // the switch is a posted command
+  EXPECT_TRUE(st.shell.menu.fullScreen);
+  enter.repeat = true;
+  for (int i = 0; i < 5; ++i) WindowProc(st, enter);
+  PumpUntil(st, 50);
+  EXPECT_TRUE(st.shell.menu.fullScreen) << "a repeat switched back";
+}
+
+// After a switch the window sees a mouse move at (0, 1), as if the pointer had moved there.
+TEST(WindowRules, ASwitchPostsAMouseMoveAtZeroOne) {
+  Engine e = MakeEngine("switch_mouse_move", "10 move 300 200\n20 keydown LAlt\n+1 key Return\n+1 keyup LAlt\n");
+  EngineState& st = *e.st;
+  PumpUntil(st, 15);
+  EXPECT_EQ(st.input.mouseY, 200);
+  PumpUntil(st, 40);
+  EXPECT_TRUE(st.shell.menu.fullScreen);
+  EXPECT_EQ(st.input.mouseX, 0);
+  EXPECT_EQ(st.input.mouseY, 1);
+  EXPECT_TRUE(st.shell.menu.barShown) << "the move at y 1 shows the bar in full screen";
+}
+
 TEST(WindowRules, AltEnterIsIgnoredUnderATitleBeginningWithTawa) {
   Engine e = MakeEngine("tawa", "10 keydown LAlt\n+1 key Return\n+1 keyup LAlt\n");
   EngineState& st = *e.st;
