@@ -51,6 +51,9 @@ struct EngineHooks {
   // The right-click action (a click wait's right click or Escape, text); true when it took the
   // game elsewhere (a right-click routine, a load, a reset). Filled in by InstallSystemMenu.
   bool (*rightClickAction)(EngineState&) = nullptr;
+  // Save points stop until `saveon` (`csel`, input; the textgosub and pretextgosub routines,
+  // text). Filled in by system's SystemStartUp.
+  void (*stopSavePoints)(EngineState&) = nullptr;
 };
 
 // One turn of the message pump (nothing without a pump: 0).

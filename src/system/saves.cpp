@@ -169,6 +169,14 @@ void ResetSaves(EngineState& st) {
   NoteSavePointDue(st);
 }
 
-void SystemStartUp(EngineState& st) { RegisterPendingWork(st, PendingWork::SavePoint, SavePointCheck); }
+void StopSavePoints(EngineState& st) {
+  st.system.saves.savePointsOn = false;
+  ClearPendingWork(st, PendingWork::SavePoint);
+}
+
+void SystemStartUp(EngineState& st) {
+  RegisterPendingWork(st, PendingWork::SavePoint, SavePointCheck);
+  st.hooks.stopSavePoints = StopSavePoints;
+}
 
 }  // namespace talemill

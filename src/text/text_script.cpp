@@ -13,6 +13,8 @@ void PushReturnFrame(EngineState& st, int offset) {
   frame.offset = offset;
   s.frames.push_back(frame);
   s.callDepth += 1;
+  // A script that routes its text through these routines turns save points on again itself.
+  if (st.hooks.stopSavePoints) st.hooks.stopSavePoints(st);
 }
 
 void MoveReturnOffset(EngineState& st, int delta) {
