@@ -20,6 +20,7 @@
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "system/read_history.h"
+#include "system/saves.h"
 
 namespace talemill {
 namespace {
@@ -134,7 +135,8 @@ struct PlainLoopWork {
 
 // The loop as a game runs it: game mode, a trap armed by `trap` (it is checked after every pump
 // turn; the run has no click) and save points on (the text window stands at the top of an empty
-// page when the run starts, so the first statement records one).
+// page when the run starts, as text announces after clearing a page, so the first statement that
+// is not plain records one).
 struct GameModeLoopWork {
   WiredEngine engine;
   explicit GameModeLoopWork(bool readHistory = false) {
@@ -147,7 +149,7 @@ struct GameModeLoopWork {
     EngineState& st = *engine.st;
     st.shell.RestartRequested = false;
     GotoLabel(st, "start");
-    SetPendingWork(st, PendingWork::SavePoint);
+    NoteSavePointDue(st);
     ExecuteScript(st, ExecMode::Game);
     benchmark::DoNotOptimize(st.script.numVars[1]);
   }

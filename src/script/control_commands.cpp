@@ -13,7 +13,7 @@
 #include "script/labels.h"
 #include "script/plain_runner.h"
 #include "script/readers.h"
-#include "script/readers_inline.h"
+#include "script/fast_readers.h"
 #include "script/variables.h"
 
 namespace talemill {
@@ -152,7 +152,7 @@ namespace {
     PopFrame(st);
     return args;
   }
-  SetNumVarInline(st, f.variable, static_cast<int>(sum));
+  FastSetNumVar(st, f.variable, static_cast<int>(sum));
   // An int limit may have changed the value just stored.
   if (PastEnd(s.numVars[f.variable], f.end, f.step)) {
     PopFrame(st);

@@ -11,9 +11,9 @@
 #include "script/expression.h"
 #include "script/handlers.h"
 #include "script/plain_runner.h"
-#include "script/quick_reader.h"
+#include "script/fast_reader.h"
 #include "script/readers.h"
-#include "script/readers_inline.h"
+#include "script/fast_readers.h"
 #include "script/variables.h"
 
 namespace talemill {
@@ -33,8 +33,8 @@ int NumVarArgument(EngineState& st, const CommandDef& cmd) {
 // from `args`: where they end, or nullptr for any other form.
 [[gnu::always_inline]] inline const char* ReadPlainArguments(EngineState& st, const char* args, uint32_t& number,
                                                              uint32_t& value) {
-  const char* q = quick::ReadPlainTarget(args, number);
-  return q ? quick::ReadPlainNumber(st.script.numVars.data(), q, value) : nullptr;
+  const char* q = fast::FastReadTargetAt(args, number);
+  return q ? fast::FastReadNumberAt(st.script.numVars.data(), q, value) : nullptr;
 }
 
 void MovInGeneral(EngineState& st, const CommandDef& cmd);
@@ -45,7 +45,7 @@ void AddInGeneral(EngineState& st, const CommandDef& cmd);
 const char* RunMov(EngineState& st, const CommandDef& cmd, const char* args) {
   uint32_t target, plain;
   if (const char* end = ReadPlainArguments(st, args, target, plain)) {
-    SetNumVarInline(st, static_cast<int>(target), static_cast<int32_t>(plain));
+    FastSetNumVar(st, static_cast<int>(target), static_cast<int32_t>(plain));
     return end;
   }
   return RunGeneral(st, cmd, args, MovInGeneral);
@@ -60,18 +60,18 @@ void MovInGeneral(EngineState& st, const CommandDef&) {
   if (c == '%') {
     ++st.ReadPos;
     int n = ReadNumVarNumber(st);
-    ReadCommaInline(st);
+    FastReadComma(st);
     SetNumVar(st, n, ReadNumber(st));
   } else if (c == '$') {
     ++st.ReadPos;
     int n = ReadVariableNumber(st);
     CheckStrVarNumber(st, n);
-    ReadCommaInline(st);
+    FastReadComma(st);
     SetStrVar(st, n, ReadString(st));
   } else if (c == '?') {
     ++st.ReadPos;
     int32_t& element = ReadArrayElement(st);
-    ReadCommaInline(st);
+    FastReadComma(st);
     int value = ReadNumber(st);
     element = value;
   } else {
@@ -86,7 +86,7 @@ void CmdMovN(EngineState& st, const CommandDef& cmd) {
   // Every variable the command fills must exist before anything is stored.
   CheckNumVarNumber(st, first + cmd.arg - 1);
   for (int i = 0; i < cmd.arg; ++i) {
-    ReadCommaInline(st);
+    FastReadComma(st);
     SetNumVar(st, first + i, ReadNumber(st));
   }
 }
@@ -101,7 +101,7 @@ void CmdMovl(EngineState& st, const CommandDef&) {
   int base = ArrayOffset(a, ref.subscripts, dims - 1);
   int count = a.maxima.empty() ? 1 : a.maxima.back() + 1;
   for (int i = 0; i < count; ++i) {
-    ReadCommaInline(st);
+    FastReadComma(st);
     int value = ReadNumber(st);
     a.elements[static_cast<size_t>(base + i)] = value;
   }
@@ -114,7 +114,7 @@ namespace {
   ++st.ReadPos;
   int n = ReadVariableNumber(st);
   CheckStrVarNumber(st, n);
-  ReadCommaInline(st);
+  FastReadComma(st);
   std::string text = ReadString(st);
   std::string& v = st.script.strVars[n];
   v += text;
@@ -122,14 +122,14 @@ namespace {
 }
 
 void AddInGeneral(EngineState& st, const CommandDef&) {
-  char c = SkipBlanksInline(st);
+  char c = FastSkipBlanks(st);
   if (c == '%') {
     ++st.ReadPos;
     int n = ReadNumVarNumber(st);
-    ReadCommaInline(st);
+    FastReadComma(st);
     int value = ReadNumber(st);
     // Wraps, as ApplyOperator's '+' does.
-    SetNumVarInline(st, n, static_cast<int>(static_cast<uint32_t>(st.script.numVars[n]) + static_cast<uint32_t>(value)));
+    FastSetNumVar(st, n, static_cast<int>(static_cast<uint32_t>(st.script.numVars[n]) + static_cast<uint32_t>(value)));
   } else if (c == '$') {
     AddToString(st);
   } else {
@@ -143,7 +143,7 @@ const char* RunAdd(EngineState& st, const CommandDef& cmd, const char* args) {
   uint32_t target, plain;
   if (const char* end = ReadPlainArguments(st, args, target, plain)) {
     // Wraps, as ApplyOperator's '+' does.
-    SetNumVarInline(st, static_cast<int>(target),
+    FastSetNumVar(st, static_cast<int>(target),
                     static_cast<int32_t>(static_cast<uint32_t>(st.script.numVars[target]) + plain));
     return end;
   }
@@ -154,7 +154,7 @@ void CmdAdd(EngineState& st, const CommandDef& cmd) { RunFromReadPos(st, cmd, Ru
 
 void CmdArithmetic(EngineState& st, const CommandDef& cmd) {
   int n = NumVarArgument(st, cmd);
-  ReadCommaInline(st);
+  FastReadComma(st);
   int value = ReadNumber(st);
   SetNumVar(st, n, ApplyOperator(st, static_cast<char>(cmd.arg), st.script.numVars[n], value));
 }
@@ -168,7 +168,7 @@ void CmdIncDec(EngineState& st, const CommandDef& cmd) {
 
 void CmdRnd(EngineState& st, const CommandDef& cmd) {
   int n = NumVarArgument(st, cmd);
-  ReadCommaInline(st);
+  FastReadComma(st);
   int range = ReadNumber(st);
   if (range <= 0) FatalErrorF(st, "エラー", "rndの範囲は1以上の数字です（指定値%d）", range);
   SetNumVar(st, n, NextRandom(st.Random) % range);
@@ -176,9 +176,9 @@ void CmdRnd(EngineState& st, const CommandDef& cmd) {
 
 void CmdRnd2(EngineState& st, const CommandDef& cmd) {
   int n = NumVarArgument(st, cmd);
-  ReadCommaInline(st);
+  FastReadComma(st);
   int low = ReadNumber(st);
-  ReadCommaInline(st);
+  FastReadComma(st);
   int high = ReadNumber(st);
   int64_t range = int64_t{high} - low + 1;
   if (range <= 0) FatalErrorF(st, "エラー", "rnd2の範囲が間違っています（最小値%d 最大値%d）", low, high);
@@ -188,7 +188,7 @@ void CmdRnd2(EngineState& st, const CommandDef& cmd) {
 
 void CmdTrig(EngineState& st, const CommandDef& cmd) {
   int n = NumVarArgument(st, cmd);
-  ReadCommaInline(st);
+  FastReadComma(st);
   double radians = ReadNumber(st) * 0.01745329277777778;
   double value = cmd.arg == 's' ? std::sin(radians) : cmd.arg == 'c' ? std::cos(radians) : std::tan(radians);
   // Rounded half away from zero; a tangent near 90 degrees saturates.

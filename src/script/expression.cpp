@@ -312,7 +312,7 @@ int ApplyOperator(EngineState& st, char op, int left, int right) {
   }
 }
 
-int ReadNumberInFull(EngineState& st) {
+int FullReadNumber(EngineState& st) {
   TokenList tokens(st.script.exprTokens);
   Tokenise(st, tokens);
   Evaluator ev(st, tokens.Size());

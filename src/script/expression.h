@@ -21,17 +21,13 @@ int ApplyOperator(EngineState& st, char op, int left, int right);
 bool ReadConditionTerm(EngineState& st);
 
 // EvalCondition without the shortcut for numeric comparisons (tests compare the two).
-bool EvalConditionInFull(EngineState& st, ConditionMode mode);
+bool FullEvalCondition(EngineState& st, ConditionMode mode);
 
 // ReadNumber without its one-pass shortcut for common expressions (tests compare the two).
-int ReadNumberInFull(EngineState& st);
-
-// The shortcut alone: false, having reported nothing, for an expression it leaves to the full
-// reader (ReadPos may then have moved; ReadNumber puts it back).
-bool ReadNumberQuickly(EngineState& st, int& value);
+int FullReadNumber(EngineState& st);
 
 // A numeric comparison term (`left op right`) read by the same shortcut: false, with ReadPos
 // where it was, for anything it leaves to the full reader.
-bool ReadComparisonQuickly(EngineState& st, bool& holds);
+bool FastReadComparison(EngineState& st, bool& holds);
 
 }  // namespace talemill

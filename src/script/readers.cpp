@@ -10,7 +10,7 @@
 #include "core/fatal.h"
 #include "core/sjis.h"
 #include "script/debug_trace.h"
-#include "script/readers_inline.h"
+#include "script/fast_readers.h"
 #include "script/token_reader.h"
 #include "script/variables.h"
 

@@ -19,6 +19,10 @@ int ReadOperand(EngineState& st);           // one operand: literal, %var, ?arra
 int ReadNumber(EngineState& st);            // a whole expression
 // A whole expression that is a coordinate, size or count: kept within ±kCoordinateLimit.
 int ReadCoordinate(EngineState& st);
+// ReadNumber's one-pass shortcut alone (readers_number.cpp, like ReadNumber; the full reader is
+// FullReadNumber in expression.h): false, having reported nothing, for an expression it leaves
+// to the full reader (ReadPos may then have moved; ReadNumber puts it back).
+bool FastReadNumber(EngineState& st, int& value);
 std::string ReadString(EngineState& st);    // string terms joined by '+'
 std::string ReadLabel(EngineState& st);     // label name without '*'
 // '#' and six hex digits after blanks; a missing '#' is FatalError(title, missingHashMessage).

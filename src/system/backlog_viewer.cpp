@@ -52,31 +52,84 @@ TextRect SpriteRect(const EngineState& st, int n) {
 
 bool Inside(const TextRect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-// Page text, laid out as the window lays out text: a line feed or `\` starts a new line, every
-// other byte makes a cell with the byte after it; a full line goes on on the next one.
-void DrawPageText(EngineState& st, const std::string& text) {
+// Where the viewer puts the next cell of a page.
+struct PageLayout {
+  int line = 0, column = 0;
+  int x = 0, y = 0;
+};
+
+void PlaceCell(const EngineState& st, PageLayout& at) {
   const TextWindow& w = st.text.window;
   const bool vertical = st.text.vertical;
+  if (at.column >= std::max(1, vertical ? w.rows : w.columns)) ++at.line, at.column = 0;
+  at.x = vertical ? w.originX + (w.columns - at.line - 1) * w.xStep : w.originX + at.column * w.xStep;
+  at.y = vertical ? w.originY + at.column * w.yStep : w.originY + at.line * w.yStep;
+  ++at.column;
+}
+
+void DrawCell(EngineState& st, const GlyphRequest& req, int x, int y) {
+  const TextRect cell{x, y, x + req.width, y + req.height};
+  if (Intersect(cell, WindowRect(st)).Empty()) return;
+  BlendScreenGlyph(st, req, x, y, st.system.backlogViewer.colour);
+}
+
+// A ruby reading over the base cells from `first` to `last`: its characters spread evenly,
+// above the base (beside it in vertical text), in the ruby size.
+void DrawReading(EngineState& st, std::string_view reading, const PageLayout& first, const PageLayout& last) {
+  const TextState& t = st.text;
+  const int width = t.rubyWidth == -1 ? t.window.glyphWidth / 2 : t.rubyWidth;
+  const int height = t.rubyHeight == -1 ? t.window.glyphHeight / 2 : t.rubyHeight;
+  int count = 0;
+  for (size_t i = 0; i < reading.size(); i += SjisCharLen(reading, i)) ++count;
+  if (count == 0) return;
+  const int face = t.rubyFace.empty() ? FaceIdFor(st, t.pageFace) : FaceIdFor(st, t.rubyFace);
+  const int span = t.vertical ? last.y + t.window.glyphHeight - first.y : last.x + t.window.glyphWidth - first.x;
+  const int step = std::max(1, span / count);
+  int k = 0;
+  for (size_t i = 0; i < reading.size(); i += SjisCharLen(reading, i), ++k) {
+    GlyphRequest req = WindowGlyphRequest(st, face, static_cast<unsigned char>(reading[i]),
+                                          i + 1 < reading.size() ? static_cast<unsigned char>(reading[i + 1]) : 0);
+    if (!IsSjisLead(req.first)) req.second = 0;
+    req.width = width, req.height = height, req.bold = true;
+    const int x = t.vertical ? first.x + t.window.glyphWidth : first.x + k * step + std::max(0, step - width) / 2;
+    const int y = t.vertical ? first.y + k * step + std::max(0, step - height) / 2 : first.y - height;
+    DrawCell(st, req, x, y);
+  }
+}
+
+// Page text, laid out as the window lays out text: a line feed or `\` starts a new line, every
+// other byte makes a cell with the byte after it, a full line goes on on the next one; with ruby
+// on, "(base/reading)" shows the reading over the base.
+void DrawPageText(EngineState& st, const std::string& text) {
   const int face = FaceIdFor(st, st.text.pageFace);
-  const int colour = st.system.backlogViewer.colour;
-  const TextRect window = WindowRect(st);
-  const int perLine = std::max(1, vertical ? w.rows : w.columns);
-  int line = 0, column = 0;
+  const bool ruby = st.text.rubyOn || st.text.rubyAlways;
+  PageLayout at;
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\n' || c == '\\') {
-      ++line, column = 0, ++i;
+      ++at.line, at.column = 0, ++i;
       continue;
     }
-    if (column >= perLine) ++line, column = 0;
+    const size_t slash = ruby && c == '(' ? text.find('/', i) : std::string::npos;
+    const size_t close = slash == std::string::npos ? std::string::npos : text.find(')', slash);
+    if (close != std::string::npos && text.find('\n', i) > close) {
+      PageLayout first, last;
+      bool any = false;
+      for (size_t j = i + 1; j < slash; j += SjisCharLen(text, j)) {
+        const unsigned char b = j + 1 < slash ? static_cast<unsigned char>(text[j + 1]) : 0;
+        PlaceCell(st, at);
+        DrawCell(st, WindowGlyphRequest(st, face, static_cast<unsigned char>(text[j]), IsSjisLead(static_cast<unsigned char>(text[j])) ? b : 0), at.x, at.y);
+        if (!any) first = at;
+        last = at, any = true;
+      }
+      if (any) DrawReading(st, std::string_view(text).substr(slash + 1, close - slash - 1), first, last);
+      i = close + 1;
+      continue;
+    }
     const unsigned char second = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
     i += second ? 2 : 1;
-    const int x = vertical ? w.originX + (w.columns - line - 1) * w.xStep : w.originX + column * w.xStep;
-    const int y = vertical ? w.originY + column * w.yStep : w.originY + line * w.yStep;
-    ++column;
-    const TextRect cell{x, y, x + w.glyphWidth, y + w.glyphHeight};
-    if (Intersect(cell, window).Empty()) continue;
-    BlendScreenGlyph(st, WindowGlyphRequest(st, face, c, second), x, y, colour);
+    PlaceCell(st, at);
+    DrawCell(st, WindowGlyphRequest(st, face, c, second), at.x, at.y);
   }
 }
 

@@ -197,7 +197,7 @@ Outcome Evaluate(TestEngine& st, const std::string& text, bool full) {
   st.ScriptText = text;
   st.ReadPos = 0;
   Outcome o;
-  RunResult r = RunCatchingExit(st, [&] { o.value = full ? ReadNumberInFull(st) : ReadNumber(st); });
+  RunResult r = RunCatchingExit(st, [&] { o.value = full ? FullReadNumber(st) : ReadNumber(st); });
   o.fatal = r.exited;
   o.message = r.exited ? r.message : "";
   o.endPos = o.fatal ? st.errorPos : st.ReadPos;
@@ -237,7 +237,7 @@ TEST(ReadNumber, ShortcutAgreesWithTheFullReader) {
     st->ScriptText = text;
     st->ReadPos = 0;
     int value = 0;
-    RunResult r = RunCatchingExit(*st, [&] { answered += ReadNumberQuickly(*st, value); });
+    RunResult r = RunCatchingExit(*st, [&] { answered += FastReadNumber(*st, value); });
     EXPECT_FALSE(r.exited && !full.fatal) << text;
   }
   EXPECT_EQ(agreed, kRounds);
@@ -260,7 +260,7 @@ TEST(ReadNumber, ShortcutAnswersOrdinaryExpressions) {
     st->ScriptText = text;
     st->ReadPos = 0;
     int value = 0;
-    EXPECT_TRUE(ReadNumberQuickly(*st, value)) << text;
+    EXPECT_TRUE(FastReadNumber(*st, value)) << text;
     EXPECT_EQ(value, full.value) << text;
     EXPECT_EQ(st->ReadPos, full.endPos) << text;
   }
@@ -285,7 +285,7 @@ ConditionOutcome EvaluateCondition(TestEngine& st, const std::string& text, Cond
   st.ReadPos = 0;
   ConditionOutcome o;
   RunResult r =
-      RunCatchingExit(st, [&] { o.holds = full ? EvalConditionInFull(st, mode) : EvalCondition(st, mode); });
+      RunCatchingExit(st, [&] { o.holds = full ? FullEvalCondition(st, mode) : EvalCondition(st, mode); });
   o.fatal = r.exited;
   o.message = r.exited ? r.message : "";
   o.endPos = o.fatal ? st.errorPos : st.ReadPos;
@@ -345,7 +345,7 @@ TEST(EvalCondition, ShortcutAnswersNumericComparisons) {
     st->ScriptText = c.text;
     st->ReadPos = 0;
     bool holds = !c.holds;
-    EXPECT_TRUE(ReadComparisonQuickly(*st, holds)) << c.text;
+    EXPECT_TRUE(FastReadComparison(*st, holds)) << c.text;
     EXPECT_EQ(holds, c.holds) << c.text;
     EXPECT_EQ(st->Cur(), c.after) << c.text;
   }

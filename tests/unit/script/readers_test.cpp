@@ -5,7 +5,7 @@
 #include "core/char_class.h"
 #include "core/name_table.h"
 #include "script/readers.h"
-#include "script/readers_inline.h"
+#include "script/fast_readers.h"
 #include "script/variables.h"
 #include "script_test_engine.h"
 

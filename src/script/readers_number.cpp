@@ -13,27 +13,27 @@
 #include "core/engine_state.h"
 #include "core/script_math.h"
 #include "script/expression.h"
-#include "script/quick_reader.h"
+#include "script/fast_reader.h"
 #include "script/readers.h"
 #include "script/script_state.h"
 #include "script/variables.h"
 
 namespace talemill {
 
-namespace quick {
+namespace fast {
 
 namespace {
 
 // Where an operand ends (blanks skipped; nullptr when the shortcut gives up) and its value.
 // Returned in registers.
-struct QuickOperand {
+struct FastOperand {
   const char* end;
   uint32_t value;
 };
 
 // A number alias at `q`, or nullptr when there is none (the full reader then reports it). Kept
 // out of line: the hot steps need their registers.
-[[gnu::noinline]] QuickOperand ReadQuickAlias(EngineState& st, const char* q) {
+[[gnu::noinline]] FastOperand FastReadAlias(EngineState& st, const char* q) {
   const char* text = st.ScriptText.c_str();
   st.ReadPos = static_cast<int>(q - text);
   std::string_view name = ReadTokenView(st);
@@ -49,15 +49,15 @@ struct QuickOperand {
 // starts as 1 and multiplies by its first operand. Arithmetic is unsigned so that it wraps.
 // A negation is an operand 0 that leaves its '-' to the operator step, so 2*-3 is 2*0-3.
 // Starts at `q`, or, given `begun`, at the operator step after a sum already begun.
-[[gnu::noinline]] bool ReadQuickExpression(EngineState& st, const char* q, const OuterSum* begun, int& value) {
+[[gnu::noinline]] bool FastReadExpression(EngineState& st, const char* q, const OuterSum* begun, int& value) {
   const char* const text = st.ScriptText.c_str();
   const int32_t* const vars = st.script.numVars.data();
-  OuterSum outer[kMaxQuickDepth];
+  OuterSum outer[kMaxFastDepth];
   OuterSum* top = outer;  // the innermost open group's outer sum is top[-1]
   uint32_t sum = 0, negate = 0, product = 1, operand, n, digit;
   char mulOp = '*';
   const char* start;
-  QuickOperand alias;
+  FastOperand alias;
   if (begun) {
     sum = begun->sum;
     negate = begun->negate;
@@ -75,7 +75,7 @@ operandStep:
       start = q;
       operand = DigitValue(*q);
       while ((digit = DigitValue(*++q)) < 10) operand = operand * 10 + digit;
-      if (q - start > kMaxQuickLiteralDigits) return false;
+      if (q - start > kMaxFastLiteralDigits) return false;
       goto joinTerm;
     case kPercent:
       start = ++q;
@@ -89,7 +89,7 @@ operandStep:
       operand = 0;  // the '-' itself is read by the operator step
       goto joinTerm;
     case kOpen:
-      if (top == outer + kMaxQuickDepth) return false;
+      if (top == outer + kMaxFastDepth) return false;
       *top++ = {sum, negate, product, mulOp};
       sum = negate = 0;
       product = 1;
@@ -100,7 +100,7 @@ operandStep:
       if (IsModAt(q)) return false;  // "mod" where an operand belongs
       [[fallthrough]];
     case kName:
-      alias = ReadQuickAlias(st, q);
+      alias = FastReadAlias(st, q);
       if (!alias.end) return false;
       q = alias.end;
       operand = alias.value;
@@ -170,14 +170,14 @@ operatorStep:
   return true;
 }
 
-}  // namespace quick
+}  // namespace fast
 
-using namespace quick;
+using namespace fast;
 
-bool ReadNumberQuickly(EngineState& st, int& value) {
+bool FastReadNumber(EngineState& st, int& value) {
   const char* const text = st.ScriptText.c_str();
   uint32_t v;
-  const char* end = ReadQuickValue(st, SkipQuickBlanks(text + st.ReadPos), v);
+  const char* end = FastReadValue(st, FastSkipBlanksAt(text + st.ReadPos), v);
   if (!end) return false;
   st.ReadPos = static_cast<int>(end - text);
   value = static_cast<int32_t>(v);
@@ -192,35 +192,35 @@ namespace {
   const char* const text = st.ScriptText.c_str();
   const int start = st.ReadPos;
   uint32_t value;
-  if ((end = ReadQuickValueAfter(st, end, left, value))) {
+  if ((end = FastReadValueAfter(st, end, left, value))) {
     st.ReadPos = static_cast<int>(end - text);
     return static_cast<int32_t>(value);
   }
   st.ReadPos = start;  // an alias read on the way may have moved it
-  return ReadNumberInFull(st);
+  return FullReadNumber(st);
 }
 
 // An expression that starts with anything but a simple operand.
 [[gnu::noinline]] int ReadOtherNumber(EngineState& st) {
   const int start = st.ReadPos;
   int value;
-  if (ReadNumberQuickly(st, value)) return value;
+  if (FastReadNumber(st, value)) return value;
   st.ReadPos = start;
-  return ReadNumberInFull(st);
+  return FullReadNumber(st);
 }
 
 }  // namespace
 
 int ReadNumber(EngineState& st) {
   // The shortcut reads variables without the debug window's trace lines.
-  if (st.script.debug.windowOpen) return ReadNumberInFull(st);
+  if (st.script.debug.windowOpen) return FullReadNumber(st);
   // Most arguments are one literal or one %N: read here with no calls, no registers to save.
   const char* const text = st.ScriptText.c_str();
-  const char* q = SkipQuickBlanks(text + st.ReadPos);
+  const char* q = FastSkipBlanksAt(text + st.ReadPos);
   uint32_t value;
   const char* end = ReadSimpleOperand(st.script.numVars.data(), q, value);
   if (!end) return ReadOtherNumber(st);
-  end = SkipQuickBlanks(end);
+  end = FastSkipBlanksAt(end);
   if (GoesOn(*end)) return ReadLongerNumber(st, end, value);
   st.ReadPos = static_cast<int>(end - text);
   return static_cast<int32_t>(value);

@@ -8,11 +8,11 @@
 #include "script/expression.h"
 #include "script/handlers.h"
 #include "script/plain_runner.h"
-#include "script/quick_reader.h"
+#include "script/fast_reader.h"
 
 namespace talemill {
 
-using namespace quick;
+using namespace fast;
 
 namespace {
 
@@ -25,7 +25,7 @@ enum ComparisonMask : uint8_t {
 
 // A comparison operator at `q`: where the right side begins, or nullptr when none is there (or
 // a lone '!', which the full reader handles).
-inline const char* ReadQuickComparison(const char* q, unsigned& accepts) {
+inline const char* FastReadComparisonSign(const char* q, unsigned& accepts) {
   switch (q[0]) {
     case '=':
       accepts = kEqual;
@@ -118,13 +118,13 @@ template <bool kVariableFirst>
 [[gnu::always_inline]] inline bool ReadComparisonAt(EngineState& st, bool& holds) {
   const char* const text = st.ScriptText.c_str();
   const int start = st.ReadPos;
-  const char* q = SkipQuickBlanks(text + start);
+  const char* q = FastSkipBlanksAt(text + start);
   // Texts and the log checks (any name starting with f or l) are the full reader's.
   if (*q == '"' || *q == '$' || *q == 'f' || *q == 'l') return false;
   uint32_t left, right;
   unsigned accepts;
-  if (!(q = ReadQuickValue(st, q, left)) || !(q = ReadQuickComparison(q, accepts)) ||
-      !(q = ReadQuickValue(st, SkipQuickBlanks(q), right))) {
+  if (!(q = FastReadValue(st, q, left)) || !(q = FastReadComparisonSign(q, accepts)) ||
+      !(q = FastReadValue(st, FastSkipBlanksAt(q), right))) {
     st.ReadPos = start;  // an alias read on the way may have moved it
     return false;
   }
@@ -134,13 +134,13 @@ template <bool kVariableFirst>
 }
 
 // Out of line, so that the plain path before it has no registers to save.
-template <bool kQuick>
+template <bool kFast>
 [[gnu::noinline]] bool EvalConditionWith(EngineState& st, ConditionMode mode) {
   const char* const text = st.ScriptText.c_str();
-  const bool quick = kQuick && !st.script.debug.windowOpen;  // the full reader traces variables
+  const bool fast = kFast && !st.script.debug.windowOpen;  // the full reader traces variables
   for (;;) {
     bool holds;
-    if (!quick || !ReadComparisonAt(st, holds)) holds = ReadConditionTerm(st);
+    if (!fast || !ReadComparisonAt(st, holds)) holds = ReadConditionTerm(st);
     if (mode == ConditionMode::If ? !holds : holds) return false;
     int pos = st.ReadPos;
     while (IsBlank(text[pos])) ++pos;
@@ -163,7 +163,7 @@ template <ConditionMode kMode>
   for (;;) {
     uint32_t left, right;
     unsigned accepts;
-    if (!(q = ReadPlainValue<true>(vars, q, left)) || !(q = ReadQuickComparison(q, accepts)) ||
+    if (!(q = ReadPlainValue<true>(vars, q, left)) || !(q = FastReadComparisonSign(q, accepts)) ||
         !(q = ReadPlainValue<false>(vars, SkipOneSpace(q), right))) {
       return nullptr;
     }
@@ -176,13 +176,13 @@ template <ConditionMode kMode>
       runs = true;
       return q;
     }
-    q = SkipQuickBlanks(q + (q[1] == '&' ? 2 : 1));
+    q = FastSkipBlanksAt(q + (q[1] == '&' ? 2 : 1));
   }
 }
 
 // EvalCondition from ReadPos with the plain reader first.
 template <ConditionMode kMode>
-bool EvalPlainCondition(EngineState& st) {
+bool FastEvalCondition(EngineState& st) {
   const char* const text = st.ScriptText.c_str();
   bool runs;
   if (const char* end = ReadPlainCondition<kMode>(st.script.numVars.data(), text + st.ReadPos, runs)) {
@@ -200,7 +200,7 @@ bool EvalPlainCondition(EngineState& st) {
 }
 
 // if and notif with any condition, from ReadPos.
-void IfInGeneral(EngineState& st, const CommandDef& cmd) {
+void FullIf(EngineState& st, const CommandDef& cmd) {
   const ConditionMode mode = cmd.arg ? ConditionMode::NotIf : ConditionMode::If;
   const bool runs = st.script.debug.windowOpen ? EvalConditionWith<false>(st, mode) : EvalConditionWith<true>(st, mode);
   if (!runs) st.ReadPos = static_cast<int>(PastLine(st.ScriptText.c_str() + st.ReadPos) - st.ScriptText.c_str());
@@ -217,7 +217,7 @@ const char* RunCondition(EngineState& st, const CommandDef& cmd, const char* arg
   if (const char* end = ReadPlainCondition<kMode>(st.script.numVars.data(), args, runs)) {
     return runs ? end : PastLine(end);
   }
-  return RunGeneral(st, cmd, args, IfInGeneral);
+  return RunGeneral(st, cmd, args, FullIf);
 }
 
 }  // namespace
@@ -231,18 +231,18 @@ const char* RunNotIf(EngineState& st, const CommandDef& cmd, const char* args) {
 }
 
 void CmdIf(EngineState& st, const CommandDef& cmd) {
-  RunFromReadPos(st, cmd, cmd.arg ? RunNotIf : RunIf, IfInGeneral);
+  RunFromReadPos(st, cmd, cmd.arg ? RunNotIf : RunIf, FullIf);
 }
 
 bool EvalCondition(EngineState& st, ConditionMode mode) {
   if (st.script.debug.windowOpen) return EvalConditionWith<false>(st, mode);
-  return mode == ConditionMode::If ? EvalPlainCondition<ConditionMode::If>(st)
-                                   : EvalPlainCondition<ConditionMode::NotIf>(st);
+  return mode == ConditionMode::If ? FastEvalCondition<ConditionMode::If>(st)
+                                   : FastEvalCondition<ConditionMode::NotIf>(st);
 }
 
-bool EvalConditionInFull(EngineState& st, ConditionMode mode) { return EvalConditionWith<false>(st, mode); }
+bool FullEvalCondition(EngineState& st, ConditionMode mode) { return EvalConditionWith<false>(st, mode); }
 
-bool ReadComparisonQuickly(EngineState& st, bool& holds) {
+bool FastReadComparison(EngineState& st, bool& holds) {
   return !st.script.debug.windowOpen && ReadComparisonAt(st, holds);
 }
 

@@ -9,7 +9,7 @@
 
 namespace talemill {
 
-inline char SkipBlanksInline(EngineState& st) {
+inline char FastSkipBlanks(EngineState& st) {
   const char* p = st.ScriptText.c_str();
   int pos = st.ReadPos;
   while (ClassOf(p[pos]) & kCharBlank) ++pos;
@@ -48,7 +48,7 @@ inline int ReadNumVarNumber(EngineState& st) {
 }
 
 // ReadComma when the comma is there.
-inline char ReadCommaInline(EngineState& st) {
+inline char FastReadComma(EngineState& st) {
   const char* p = st.ScriptText.c_str();
   int pos = st.ReadPos;
   while (ClassOf(p[pos]) & kCharBlank) ++pos;
@@ -60,7 +60,7 @@ inline char ReadCommaInline(EngineState& st) {
 }
 
 // SetNumVar for a number already checked.
-inline void SetNumVarInline(EngineState& st, int n, int value) {
+inline void FastSetNumVar(EngineState& st, int n, int value) {
   st.script.numVars[static_cast<size_t>(n)] = value;
   if (!st.script.limitedVars.empty()) ApplyIntLimits(st);
 }

@@ -7,10 +7,10 @@
 #include "core/engine_state.h"
 #include "script/script_state.h"
 
-namespace talemill::quick {
+namespace talemill::fast {
 
-constexpr int kMaxQuickDepth = 32;         // deeper parentheses go to the full reader
-constexpr int kMaxQuickLiteralDigits = 9;  // any 9 digits fit in 32 bits
+constexpr int kMaxFastDepth = 32;         // deeper parentheses go to the full reader
+constexpr int kMaxFastLiteralDigits = 9;  // any 9 digits fit in 32 bits
 constexpr int kMaxVariableDigits = 4;      // %0 ... %4095
 
 // What a byte can start, looked up once per step so that each step is a single jump.
@@ -77,9 +77,9 @@ struct OuterSum {
 };
 
 // Alternates two steps, an operand and an operator, each one jump on the role of one byte (see
-// expression_quick.cpp). Starts at `q`, or, given `begun`, at the operator step after a sum
+// readers_number.cpp). Starts at `q`, or, given `begun`, at the operator step after a sum
 // already begun; false, having reported nothing, where the full reader must read it.
-bool ReadQuickExpression(EngineState& st, const char* q, const OuterSum* begun, int& value);
+bool FastReadExpression(EngineState& st, const char* q, const OuterSum* begun, int& value);
 
 // The roles of the bytes that can go on from an operand.
 constexpr uint32_t kGoesOn = 1u << kPlus | 1u << kMinus | 1u << kTimes | 1u << kDivide | 1u << kOpen |
@@ -89,7 +89,7 @@ inline bool GoesOn(char c) { return (kGoesOn >> RoleOf(c)) & 1; }
 
 inline bool IsBlank(char c) { return RoleOf(c) == kBlank; }
 
-inline const char* SkipQuickBlanks(const char* q) {
+inline const char* FastSkipBlanksAt(const char* q) {
   while (IsBlank(*q)) ++q;
   return q;
 }
@@ -114,7 +114,7 @@ template <bool kVariableFirst = false>
   if (!(kVariableFirst && *q == '%') && (v = DigitValue(*q)) < 10) {
     const char* const start = q;
     while ((digit = DigitValue(*++q)) < 10) v = v * 10 + digit;
-    if (q - start > kMaxQuickLiteralDigits) return nullptr;
+    if (q - start > kMaxFastLiteralDigits) return nullptr;
     value = v;
     return q;
   }
@@ -125,24 +125,24 @@ template <bool kVariableFirst = false>
 
 // A numeric argument that is one simple operand and nothing more: where it and its blanks end,
 // or nullptr.
-[[gnu::always_inline]] inline const char* ReadPlainNumber(const int32_t* vars, const char* q, uint32_t& value) {
+[[gnu::always_inline]] inline const char* FastReadNumberAt(const int32_t* vars, const char* q, uint32_t& value) {
   if (!(q = ReadSimpleOperand(vars, q, value))) return nullptr;
-  q = SkipQuickBlanks(q);
+  q = FastSkipBlanksAt(q);
   return GoesOn(*q) ? nullptr : q;
 }
 
 // The `%N,` that opens a numeric variable command, from the blanks before it: the variable's
 // number and where the value begins (its blanks skipped), or nullptr for any other form (one to
 // four digits of an existing variable only; the general readers take the rest).
-[[gnu::always_inline]] inline const char* ReadPlainTarget(const char* q, uint32_t& number) {
-  if (!(q = ReadVariableDigits(SkipQuickBlanks(q), number))) return nullptr;
-  q = SkipQuickBlanks(q);
-  return *q == ',' ? SkipQuickBlanks(q + 1) : nullptr;
+[[gnu::always_inline]] inline const char* FastReadTargetAt(const char* q, uint32_t& number) {
+  if (!(q = ReadVariableDigits(FastSkipBlanksAt(q), number))) return nullptr;
+  q = FastSkipBlanksAt(q);
+  return *q == ',' ? FastSkipBlanksAt(q + 1) : nullptr;
 }
 
 // The value of `left op right` where it is final; false for a zero divisor, which the full
 // reader reports.
-inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t& value) {
+inline bool FastApplyOperator(char op, uint32_t left, uint32_t right, uint32_t& value) {
   switch (op) {
     case '+': value = left + right; return true;
     case '-': value = left - right; return true;
@@ -154,8 +154,8 @@ inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t&
   }
 }
 
-// ReadQuickValue from just after a first simple operand of the value `left` and its blanks.
-[[gnu::always_inline]] inline const char* ReadQuickValueAfter(EngineState& st, const char* end, uint32_t left,
+// FastReadValue from just after a first simple operand of the value `left` and its blanks.
+[[gnu::always_inline]] inline const char* FastReadValueAfter(EngineState& st, const char* end, uint32_t left,
                                                               uint32_t& value) {
   const int32_t* const vars = st.script.numVars.data();
   uint32_t right = 0;
@@ -184,17 +184,17 @@ inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t&
       return end;
   }
   OuterSum begun{0, 0, left, '*'};
-  if (const char* afterRight = ReadSimpleOperand(vars, SkipQuickBlanks(afterOp), right)) {
-    end = SkipQuickBlanks(afterRight);
-    if (!GoesOn(*end)) return ApplyQuickOperator(op, left, right, value) ? end : nullptr;
+  if (const char* afterRight = ReadSimpleOperand(vars, FastSkipBlanksAt(afterOp), right)) {
+    end = FastSkipBlanksAt(afterRight);
+    if (!GoesOn(*end)) return FastApplyOperator(op, left, right, value) ? end : nullptr;
     // More follows: the machine goes on with the sum begun by both operands.
     if (op == '+' || op == '-') {
       begun = {left, op == '-' ? UINT32_MAX : 0, right, '*'};
-    } else if (!ApplyQuickOperator(op, left, right, begun.product)) {
+    } else if (!FastApplyOperator(op, left, right, begun.product)) {
       return nullptr;
     }
   }
-  if (!ReadQuickExpression(st, end, &begun, result)) return nullptr;
+  if (!FastReadExpression(st, end, &begun, result)) return nullptr;
   value = static_cast<uint32_t>(result);
   return st.ScriptText.c_str() + st.ReadPos;
 }
@@ -203,15 +203,15 @@ inline bool ApplyQuickOperator(char op, uint32_t left, uint32_t right, uint32_t&
 // nullptr when the shortcut gives up. One simple operand, or two joined by one operator, are
 // read at once (they are most of what scripts write); anything longer goes on in the state
 // machine from where this stopped.
-[[gnu::always_inline]] inline const char* ReadQuickValue(EngineState& st, const char* q, uint32_t& value) {
+[[gnu::always_inline]] inline const char* FastReadValue(EngineState& st, const char* q, uint32_t& value) {
   uint32_t left = 0;
   if (const char* end = ReadSimpleOperand(st.script.numVars.data(), q, left)) {
-    return ReadQuickValueAfter(st, SkipQuickBlanks(end), left, value);
+    return FastReadValueAfter(st, FastSkipBlanksAt(end), left, value);
   }
   int result;
-  if (!ReadQuickExpression(st, q, nullptr, result)) return nullptr;
+  if (!FastReadExpression(st, q, nullptr, result)) return nullptr;
   value = static_cast<uint32_t>(result);
   return st.ScriptText.c_str() + st.ReadPos;
 }
 
-}  // namespace talemill::quick
+}  // namespace talemill::fast
