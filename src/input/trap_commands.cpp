@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
-#include "graphics/compose.h"
 #include "core/fatal.h"
+#include "graphics/compose.h"
 #include "graphics/sprite_animation.h"
 #include "input/traps.h"
 #include "script/labels.h"
@@ -124,7 +124,7 @@ void CmdLrTrapValue(EngineState& st, const CommandDef&) {
 // `wait` is not ended by a click; `delay` is (and by the skip key or skip mode).
 void CmdWait(EngineState& st, const CommandDef& cmd) {
   TimedWait(st, ReadNumber(st), cmd.arg != 0);
-  st.text.gameLoaded = false;
+  ClearGameLoaded(st);
 }
 
 // Polls are waits of 1 ms that no click ends; a wait that is abandoned ends the poll too.

@@ -185,6 +185,11 @@ class HeadlessPlatform final : public Platform {
 
   void SetTimeLimitHandler(std::function<void()> handler) override { onTimeLimit_ = std::move(handler); }
 
+  void SetBackgroundTurn(int periodMs, std::function<void()> turn) override {
+    turnPeriod_ = periodMs > 0 ? static_cast<uint64_t>(periodMs) : 0;
+    turn_ = turnPeriod_ ? std::move(turn) : nullptr;
+  }
+
   void ChargeWork(int ms) override {
     if (ms <= 0) return;
     workMs_ += static_cast<uint64_t>(ms);
@@ -265,7 +270,18 @@ class HeadlessPlatform final : public Platform {
       now_ += ms;
       return;
     }
-    now_ += ms;
+    const uint64_t target = now_ + ms;
+    // The background turns that fall within this stretch run at their own times, in order.
+    if (turn_ && !inTurn_) {
+      for (uint64_t at = (now_ / turnPeriod_ + 1) * turnPeriod_; at <= target && at + workMs_ < opts_.maxMs;
+           at = (now_ / turnPeriod_ + 1) * turnPeriod_) {
+        now_ = at;
+        inTurn_ = true;
+        turn_();
+        inTurn_ = false;
+      }
+    }
+    now_ = std::max(now_, target);
     if (now_ + workMs_ < opts_.maxMs && !PastRealTimeLimit()) return;
     now_ = opts_.maxMs;  // the time is up, whether the clock or the charged work took it
     timedOut_ = true;
@@ -305,6 +321,9 @@ class HeadlessPlatform final : public Platform {
   std::array<bool, 3> buttonHeld_{};  // left, right, middle
   std::function<void()> onTimeLimit_;
   bool timedOut_ = false;
+  std::function<void()> turn_;
+  uint64_t turnPeriod_ = 0;
+  bool inTurn_ = false;
   uint64_t workMs_ = 0;  // charged by expensive steps; counts toward --max-ms beside now_
   bool finished_ = false;
   bool terminateSent_ = false;

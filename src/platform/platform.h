@@ -163,6 +163,14 @@ class Platform {
   // Headless: called once when --max-ms of virtual time has passed (after the "timeout" line);
   // it ends the run and does not return. Without a handler the process ends with code 3.
   virtual void SetTimeLimitHandler(std::function<void()> handler) { (void)handler; }
+  // Headless: `turn` runs on the script thread each time the virtual clock reaches a multiple
+  // of `periodMs`, where a background thread would take its turn (the sound side's look at a
+  // music pair's intro). The window back end does not call it: there the audio thread itself
+  // starts what follows a sound on the sound's last frame, and the script side catches up.
+  virtual void SetBackgroundTurn(int periodMs, std::function<void()> turn) {
+    (void)periodMs;
+    (void)turn;
+  }
   // An expensive step that takes real time but no virtual time (a soft reset, a file opened, a
   // picture decoded). Headless runs count its cost toward --max-ms, so that the limit bounds the
   // real time of a run too; the virtual clock itself does not move. The window ignores it.

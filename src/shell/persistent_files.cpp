@@ -74,13 +74,10 @@ void ApplyEnvironment(EngineState& st) {
   SetMusicVolume(st, 100 - e.musicAttenuation);
   SetBgmDownMode(st, e.bgmDownMode != 0);
   SetSaveFolder(st, e.saveFolder);
-  if (e.autoModeTime != 0) st.text.autoModeTime = e.autoModeTime == kEnvAutoModeZero ? 0 : e.autoModeTime;
+  if (e.autoModeTime != 0) SetTextAutoModeTime(st, e.autoModeTime == kEnvAutoModeZero ? 0 : e.autoModeTime);
   // A face this machine cannot find (the file came from elsewhere) would draw no text at all.
   const bool faceFound = !e.fontFace.empty() && FaceIdFor(st, e.fontFace) >= 0;
-  if (faceFound) {
-    st.text.nextPageFace = e.fontFace;
-    st.text.pageFace = e.fontFace;
-  }
+  if (faceFound) SetTextFace(st, e.fontFace);
   // The menu's own commands bring the bar and the settings behind it into line.
   if (e.fullScreen) RunMenuCommand(st, kCmdFullScreen);
   if (!e.soundOn) RunMenuCommand(st, kCmdSoundOff);

@@ -217,6 +217,17 @@ void StartLoopBgm(EngineState& st, std::string_view intro, std::string_view loop
   PostMix(st, arm);
 }
 
+// The sound thread's look at the pair, every 5 ms: once the intro has played out, the pair is
+// in its loop part from that turn on. (The mixer has started the loop on the intro's last
+// frame already; this brings the pair's state and the transcript to it.) The pair's own fade
+// holds the sound lock, so the turn leaves the pair alone meanwhile.
+void CheckLoopBgmIntro(EngineState& st) {
+  const SoundState& s = st.sound;
+  if (s.loopBgmPhase != LoopBgmPhase::Intro || s.loopBgmFading || !s.runtime) return;
+  SyncMixer(st);
+  DrainMixerNotices(st);
+}
+
 // Called when the intro on channel 50 has ended: the mixer has already started the loop part.
 void LoopBgmIntroEnded(EngineState& st) {
   SoundState& s = st.sound;
@@ -235,17 +246,20 @@ void LoopBgmIntroEnded(EngineState& st) {
 void StopLoopBgm(EngineState& st, bool withFade) {
   SoundState& s = st.sound;
   if (s.loopIntroName.empty()) return;
+  CheckLoopBgmIntro(st);  // the audible part is the loop once the intro has ended
   const int audible = s.loopBgmPhase == LoopBgmPhase::Loop ? 51 : 50;
   const int total = FadeTime(st, s.fadeOutMs);
   if (withFade && s.fadeOutMs > 0 && s.channels[static_cast<size_t>(audible)].loaded) {
     FadeTimer timer{StepTime(total, 100 - s.musicAttenuation)};
     s.fading = true;
+    s.loopBgmFading = true;
     for (int a = s.musicAttenuation; a < 100; a += timer.delta) {
       const uint64_t start = Now(st);
       SetChannelAttenuation(st, audible, a);
       if (!timer.PaceStep(st, start, 2, 1)) break;
     }
     s.fading = false;
+    s.loopBgmFading = false;
   }
   SetChannelAttenuation(st, audible, s.musicAttenuation);
   StopChannel(st, 51);

@@ -10,6 +10,8 @@ namespace talemill {
 
 namespace {
 
+constexpr int kSoundTurnMs = 5;  // the sound thread's period
+
 // The device thread (or the headless sink) asks for samples here.
 void RenderForOutput(void* user, int16_t* stereo, int frames) {
   auto* rt = static_cast<SoundRuntime*>(user);
@@ -38,6 +40,7 @@ void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFil
   cfg.wavFile = audioOutFile;
   rt.output = std::make_unique<platform::AudioOutput>(cfg, RenderForOutput, &rt);
   for (int ch = 0; ch < kBankChannelCount; ++ch) st.sound.channels[static_cast<size_t>(ch)].attenuation = 0;
+  if (st.platform) st.platform->SetBackgroundTurn(kSoundTurnMs, [&st] { CheckLoopBgmIntro(st); });
 }
 
 void InstallSound(EngineState& st) { RegisterSoundCalls(st, PlayVoiceShortcutStatement, StopEverySound); }
@@ -52,6 +55,7 @@ void SoundHousekeeping(EngineState& st) {
 }
 
 void SoundShutdown(EngineState& st) {
+  if (st.platform) st.platform->SetBackgroundTurn(0, nullptr);
   if (!st.sound.runtime) return;
   StopEverySound(st);
   SyncMixer(st);

@@ -43,6 +43,8 @@ void StartLoopBgm(EngineState& st, std::string_view intro, std::string_view loop
 void StopLoopBgm(EngineState& st, bool withFade);
 // The intro on channel 50 has played out; the mixer has already started the loop part.
 void LoopBgmIntroEnded(EngineState& st);
+// The sound thread's turn (every 5 ms): the pair moves on to its loop part once the intro ended.
+void CheckLoopBgmIntro(EngineState& st);
 void StartMidi(EngineState& st, std::string_view name, bool loop);
 void StopMidi(EngineState& st);
 void DuckMusic(EngineState& st);

@@ -58,6 +58,7 @@ struct SoundState {
   std::string loopIntroName;
   std::string loopLoopName;
   LoopBgmPhase loopBgmPhase = LoopBgmPhase::Idle;
+  bool loopBgmFading = false;  // the pair's fade-out holds the sound lock: no switch meanwhile
 
   // MIDI.
   std::string midiName;

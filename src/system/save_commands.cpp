@@ -67,10 +67,10 @@ void CmdGetSaveStr(EngineState& st, const CommandDef&) {
   const int slot = ReadNumber(st);
   std::string path, bytes;
   if (!FindSlotFile(st, slot, ".dat", path) || !platform::ReadWholeFile(path, bytes)) {
-    st.script.returnNumber = 1;
+    SetReturnNumber(st, 1);
     return;
   }
-  st.script.returnNumber = 0;
+  SetReturnNumber(st, 0);
   SetStrVar(st, v, TailText(bytes));
 }
 

@@ -12,6 +12,7 @@
 #include "script/call_stack.h"
 #include "script/dispatch.h"
 #include "script/labels.h"
+#include "script/variables.h"
 #include "sound/sound.h"
 #include "system/engine_files.h"
 #include "system/save_block.h"
@@ -101,7 +102,7 @@ bool FindSlotFile(EngineState& st, int slot, const char* extension, std::string&
 
 bool SaveToSlot(EngineState& st, int slot, const std::string& tail) {
   SaveState& s = st.system.saves;
-  st.script.returnNumber = 0;
+  SetReturnNumber(st, 0);
   if (!s.haveSnapshot) TakeSnapshot(st);
   if (!s.trailerAppended) {
     SaveTrailer trailer = CaptureSaveTrailer(st, s.snapshotPos);
@@ -118,7 +119,7 @@ bool SaveToSlot(EngineState& st, int slot, const std::string& tail) {
     ok = platform::WriteFileAtomic(EngineFilesFolder(st), path, bytes);
   }
   if (!ok) {
-    st.script.returnNumber = 1;
+    SetReturnNumber(st, 1);
     return false;
   }
   // The background copy of `bgcpy` is not kept by this build: a stale one is removed.

@@ -226,6 +226,12 @@ void SetTextSpeedIndex(EngineState& st, int index) { st.text.speedMenuIndex = in
 bool TextPageAtATime(const EngineState& st) { return st.text.pageAtATime; }
 void SetTextPageAtATime(EngineState& st, bool on) { st.text.pageAtATime = on; }
 void MarkTextSpeedItemAdded(EngineState& st) { st.text.speedMenuAdded = true; }
+void SetTextAutoModeTime(EngineState& st, int ms) { st.text.autoModeTime = ms; }
+
+void SetTextFace(EngineState& st, const std::string& face) {
+  st.text.nextPageFace = face;
+  st.text.pageFace = face;
+}
 void SetTextSkipMode(EngineState& st, bool on) { st.text.skipMode = on; }
 void SetTextAutoMode(EngineState& st, bool on) { st.text.autoMode = on; }
 bool TextSkipMode(const EngineState& st) { return st.text.skipMode; }

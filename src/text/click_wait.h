@@ -1,5 +1,6 @@
 #pragma once
 // Click waits and timed waits, and the skip and auto modes they honour.
+#include <string>
 
 namespace talemill {
 
@@ -41,5 +42,8 @@ bool TextPageAtATime(const EngineState& st);
 void SetTextPageAtATime(EngineState& st, bool on);
 // `insertmenu textspeed`: the text engine's speed setting then follows the dialog's item.
 void MarkTextSpeedItemAdded(EngineState& st);
+// The settings kept in the environment file: the auto mode's wait and the face of the text.
+void SetTextAutoModeTime(EngineState& st, int ms);
+void SetTextFace(EngineState& st, const std::string& face);
 
 }  // namespace talemill

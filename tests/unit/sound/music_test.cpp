@@ -134,8 +134,8 @@ TEST(SoundMusic, LoopBgmSwitchesFromIntroToLoopAndStops) {
   }
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "0 sound event=start channel=50 file=intro.wav volume=100 loop=false",
-                       "120 sound event=stop channel=50 file=intro.wav reason=end",
-                       "120 sound event=start channel=51 file=loop.wav volume=100 loop=true",
+                       "100 sound event=stop channel=50 file=intro.wav reason=end",
+                       "100 sound event=start channel=51 file=loop.wav volume=100 loop=true",
                        "300 sound event=stop channel=51 file=loop.wav reason=stop",
                    }));
   const std::vector<int16_t> s = ReadWavSamples(out);
@@ -254,6 +254,56 @@ TEST(SoundSaves, KeptMusicAndLoopingSoundsComeBackAfterALoad) {
                                      "0 sound event=start channel=music file=theme.wav volume=100 loop=true",
                                      "0 sound event=start channel=50 file=intro.wav volume=100 loop=false",
                                  }));
+}
+
+// The sound thread looks at the intro every 5 ms: the pair is in its loop part from the first
+// turn at or after the intro's last frame, not at the next 30 ms housekeeping tick.
+TEST(SoundMusic, LoopBgmSwitchesOnTheFirstFiveMillisecondTurnAfterTheIntro) {
+  struct Case {
+    int startMs, introFrames;
+  };
+  for (const Case c : {Case{0, 4410}, Case{0, 4500}, Case{20, 4631}, Case{40, 13230}, Case{20, 2206}}) {
+    auto e = MakeSoundEngine("loopbgm_turns");
+    e->WriteGameFile("intro.wav", SquareWav(44100, 2, c.introFrames, 4000, 100));
+    e->WriteGameFile("loop.wav", Tone(50, 8000));
+    e->platform.Advance(static_cast<uint64_t>(c.startMs));
+    ASSERT_FALSE(e->Run("loopbgm \"intro.wav\",\"loop.wav\"").exited);
+    // The intro plays frames start ... start + frames - 1 (the clock's ms at 44.1 frames each);
+    // the first turn T (a multiple of 5 ms) whose mixed frames T x 44.1 cover them all switches.
+    const int64_t endFrame = int64_t{c.startMs} * 441 / 10 + c.introFrames;
+    int64_t turn = c.startMs;
+    while (turn % 5 != 0 || turn * 441 / 10 < endFrame) ++turn;
+    const std::string what = "start " + std::to_string(c.startMs) + " frames " + std::to_string(c.introFrames);
+    while (static_cast<int64_t>(e->platform.now) < turn - 1) {
+      e->platform.Advance(1);
+      ASSERT_EQ(e->st->sound.loopBgmPhase, LoopBgmPhase::Intro) << what << " at " << e->platform.now;
+    }
+    e->platform.Advance(1);
+    EXPECT_EQ(e->st->sound.loopBgmPhase, LoopBgmPhase::Loop) << what << " at " << e->platform.now;
+    const std::vector<std::string> lines = e->TakeLines();
+    ASSERT_EQ(lines.size(), 3u) << what;
+    EXPECT_EQ(lines[2], std::to_string(turn) + " sound event=start channel=51 file=loop.wav volume=100 loop=true") << what;
+    SoundShutdown(*e->st);
+  }
+}
+
+// loopbgmstop right after the intro ended fades and stops the loop part, which is what plays.
+TEST(SoundMusic, LoopBgmStopSeesTheLoopPartOnceTheIntroEnded) {
+  const std::string out = MakeTestDir("sound/loopbgm_stop_out") + "/mix.wav";
+  {
+    auto e = MakeSoundEngine("loopbgm_stop", out);
+    e->WriteGameFile("intro.wav", Tone(100, 4000));
+    e->WriteGameFile("loop.wav", Tone(50, 8000));
+    ASSERT_FALSE(e->Run("loopbgm \"intro.wav\",\"loop.wav\"").exited);
+    ASSERT_FALSE(e->Run("bgmfadeout 200").exited);
+    e->platform.now = 102;  // past the intro's end, before any turn or tick has looked
+    ASSERT_FALSE(e->Run("loopbgmstop").exited);
+    EXPECT_EQ(e->st->sound.loopBgmPhase, LoopBgmPhase::Idle);
+    SoundShutdown(*e->st);
+  }
+  const std::vector<int16_t> s = ReadWavSamples(out);
+  EXPECT_EQ(PeakBetween(s, 101, 102), 8000) << "the loop part plays at full volume before the fade";
+  EXPECT_LT(PeakBetween(s, 280, 300), 8000) << "the loop part was faded";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "sound_test_engine.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/name_table.h"
@@ -16,6 +17,19 @@ void FakePlatform::Transcript(std::string_view kind, const std::vector<platform:
   std::string line = std::to_string(now) + " " + std::string(kind);
   for (const auto& f : fields) line += " " + f.key + "=" + f.value;
   lines.push_back(line);
+}
+
+void FakePlatform::Advance(uint64_t ms) {
+  const uint64_t target = now + ms;
+  if (turn && !inTurn) {
+    for (uint64_t at = (now / turnPeriod + 1) * turnPeriod; at <= target; at = (now / turnPeriod + 1) * turnPeriod) {
+      now = at;
+      inTurn = true;
+      turn();
+      inTurn = false;
+    }
+  }
+  now = std::max(now, target);
 }
 
 std::unique_ptr<SoundTestEngine> MakeSoundEngine(const std::string& testName, const std::string& audioOut) {
@@ -51,7 +65,7 @@ RunResult SoundTestEngine::Run(const std::string& statement, bool defineMode) {
 
 void SoundTestEngine::Tick(int ms) {
   for (int done = 0; done < ms; done += 30) {
-    platform.now += 30;
+    platform.Advance(30);
     SoundHousekeeping(*st);
   }
 }

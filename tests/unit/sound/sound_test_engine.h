@@ -2,6 +2,7 @@
 // A script engine with the sound commands registered, a fake platform on a virtual clock that
 // keeps the transcript, a game folder of its own and a headless mixer that mixes on that clock.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,11 +16,17 @@ class FakePlatform : public platform::Platform {
  public:
   bool IsHeadless() const override { return true; }
   uint64_t NowMs() override { return now; }
-  void SleepMs(int ms) override { now += static_cast<uint64_t>(ms > 0 ? ms : 0); }
+  void SleepMs(int ms) override { Advance(static_cast<uint64_t>(ms > 0 ? ms : 0)); }
   bool PollEvent(platform::Event&) override {
-    ++now;
+    Advance(1);
     return false;
   }
+  // As the headless back end: the background turns within the stretch run at their times.
+  void SetBackgroundTurn(int periodMs, std::function<void()> fn) override {
+    turnPeriod = periodMs > 0 ? static_cast<uint64_t>(periodMs) : 0;
+    turn = turnPeriod ? std::move(fn) : nullptr;
+  }
+  void Advance(uint64_t ms);
   bool KeyHeld(platform::Key k) override { return k == heldKey; }
   void SetScreenSurface(const Surface*) override {}
   void Present(int, int, int, int) override {}
@@ -37,6 +44,9 @@ class FakePlatform : public platform::Platform {
   void SetTimerEnabled(bool) override {}
 
   uint64_t now = 0;
+  std::function<void()> turn;
+  uint64_t turnPeriod = 0;
+  bool inTurn = false;
   platform::Key heldKey = platform::Key::None;
   // One line per event: "t kind key=value key=value ...".
   std::vector<std::string> lines;
