@@ -99,6 +99,7 @@ void CmdCsvOpen(EngineState& st, const CommandDef&) {
     }
   } else if (mode == "w" || mode == "wc") {
     std::optional<std::string> path = WritableGamePath(st, name);
+    ChargeFileWrite(st);
     // The file exists, empty, from the moment it is opened.
     if (!path || !platform::WriteFileAtomic(st.shell.gameDir, *path, "")) FatalError(st, "エラー", kCannotOpen);
     opened.hostPath = *path;

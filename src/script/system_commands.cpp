@@ -86,6 +86,7 @@ void CmdLabelExist(EngineState& st, const CommandDef&) {
 void CmdFileCreate(EngineState& st, const CommandDef&) {
   std::string name = ReadString(st);
   ChargeFileOpen(st);
+  ChargeFileWrite(st);
   if (std::optional<std::string> path = WritableGamePath(st, name)) platform::WriteFileAtomic(st.shell.gameDir, *path, "");
 }
 

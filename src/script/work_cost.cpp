@@ -12,6 +12,7 @@ void ChargeWork(EngineState& st, int ms) {
 }
 
 void ChargeFileOpen(EngineState& st) { ChargeWork(st, kFileOpenCostMs); }
+void ChargeFileWrite(EngineState& st) { ChargeWork(st, kFileWriteCostMs); }
 
 void ChargeDecodedPixels(EngineState& st, int64_t pixels) {
   ChargeWork(st, static_cast<int>(std::clamp<int64_t>(pixels / kPixelsPerCostMs, 1, 1 << 20)));

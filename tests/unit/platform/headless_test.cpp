@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/exit.h"
 #include "core/surface.h"
 #include "platform/platform.h"
@@ -178,6 +180,43 @@ TEST(HeadlessClock, TimeLimitCallsTheHandlerOnce) {
   p.Finish(kExitTimeLimit);
   EXPECT_EQ(h.Transcript(), "{\"t\":600000,\"kind\":\"timeout\",\"max_ms\":600000}\n"
                             "{\"t\":600000,\"kind\":\"exit\",\"code\":3}\n");
+}
+
+// Runs `step` until the time limit ends the run; the virtual time it then reads.
+uint64_t VirtualTimeAtLimit(Platform& p, const std::function<void()>& step) {
+  p.SetTimeLimitHandler([] { throw EngineExit{kExitTimeLimit}; });
+  uint64_t before = 0;
+  try {
+    for (;;) {
+      before = p.NowMs();
+      step();
+    }
+  } catch (const EngineExit&) {
+  }
+  return before;
+}
+
+TEST(HeadlessClock, CountedWorkReachesTheLimitWithoutMovingTheClock) {
+  Headless h = Make("counted_work", "", 1000);
+  Platform& p = *h.p;
+  int steps = 0;
+  EXPECT_EQ(VirtualTimeAtLimit(p, [&] {
+              ++steps;
+              p.ChargeWork(10);
+            }),
+            0u);
+  EXPECT_EQ(steps, 100);
+  p.Finish(kExitTimeLimit);
+  EXPECT_EQ(h.Transcript(), "{\"t\":1000,\"kind\":\"timeout\",\"max_ms\":1000}\n"
+                            "{\"t\":1000,\"kind\":\"exit\",\"code\":3}\n");
+}
+
+TEST(HeadlessClock, WorkAndVirtualTimeAddUp) {
+  Headless h = Make("work_and_time", "", 1000);
+  Platform& p = *h.p;
+  p.ChargeWork(600);
+  EXPECT_EQ(p.NowMs(), 0u);
+  EXPECT_LT(VirtualTimeAtLimit(p, [&] { p.SleepMs(1); }), 400u);
 }
 
 TEST(CreateHeadless, RefusesABadTimeline) {
