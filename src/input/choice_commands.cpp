@@ -94,7 +94,7 @@ void CmdSelnum(EngineState& st, const CommandDef&) {
 void CmdCsel(EngineState& st, const CommandDef&) {
   st.input.choice.custom = ReadChoices(st);
   // A custom selection also stops save points until `saveon`.
-  if (st.hooks.stopSavePoints) st.hooks.stopSavePoints(st);
+  RunSavePointStop(st);
   BringUpTextWindow(st);
   PushSubroutine(st, st.ReadPos, FrameKind::Subroutine, kGosubOverflow);
   GotoLabel(st, "customsel");

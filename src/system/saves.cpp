@@ -177,7 +177,7 @@ void StopSavePoints(EngineState& st) {
 
 void SystemStartUp(EngineState& st) {
   RegisterPendingWork(st, PendingWork::SavePoint, SavePointCheck);
-  st.hooks.stopSavePoints = StopSavePoints;
+  RegisterSavePointStop(st, StopSavePoints);
 }
 
 }  // namespace talemill

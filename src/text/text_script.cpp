@@ -14,7 +14,7 @@ void PushReturnFrame(EngineState& st, int offset) {
   s.frames.push_back(frame);
   s.callDepth += 1;
   // A script that routes its text through these routines turns save points on again itself.
-  if (st.hooks.stopSavePoints) st.hooks.stopSavePoints(st);
+  RunSavePointStop(st);
 }
 
 void MoveReturnOffset(EngineState& st, int delta) {
