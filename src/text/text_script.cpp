@@ -2,6 +2,7 @@
 
 #include "core/engine_state.h"
 #include "core/fatal.h"
+#include "text/click_wait.h"
 
 namespace talemill {
 
