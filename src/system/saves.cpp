@@ -16,6 +16,7 @@
 #include "sound/sound.h"
 #include "system/engine_files.h"
 #include "system/save_block.h"
+#include "text/click_wait.h"
 #include "text/save_record.h"
 
 namespace talemill {
