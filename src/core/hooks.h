@@ -6,8 +6,8 @@
 //
 // Calls between subsystems are not hooks: a call downward is a function of the callee's header,
 // and where the caller sits below the callee, the callee registers what it offers with the
-// caller (script/script_calls.h, graphics/text_layer.h, archive/archive.h). Work before a
-// statement goes through core/pending_work.h.
+// caller (script/script_calls.h, graphics/text_layer.h, text/click_wait.h, archive/archive.h).
+// Work before a statement goes through core/pending_work.h.
 #include <string_view>
 #include <vector>
 
@@ -37,20 +37,6 @@ struct EngineHooks {
   // Writes the persistent files (read history, globals, environment, logs); the waits call it
   // once they have lasted a second.
   void (*writePersistentFiles)(EngineState&) = nullptr;
-
-  // Sideways calls still to become registrations: system's logs and backlog, filled in by
-  // system's InstallMemoryHooks (called from InstallEngine).
-  // The label log (every jump and label line) and the file and label log queries (script).
-  void (*logLabel)(EngineState&, std::string_view name) = nullptr;
-  bool (*isFileLogged)(EngineState&, std::string_view name) = nullptr;
-  bool (*isLabelLogged)(EngineState&, std::string_view name) = nullptr;
-  // The file log: every picture, sound and movie name loaded (graphics, sound).
-  void (*logFile)(EngineState&, std::string_view name) = nullptr;
-  // The backlog viewer (a click wait's wheel turn, text); true when the reader left it.
-  bool (*viewBacklog)(EngineState&) = nullptr;
-  // The right-click action (a click wait's right click or Escape, text); true when it took the
-  // game elsewhere (a right-click routine, a load, a reset). Filled in by InstallSystemMenu.
-  bool (*rightClickAction)(EngineState&) = nullptr;
 };
 
 // One turn of the message pump (nothing without a pump: 0).

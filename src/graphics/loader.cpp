@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/engine_state.h"
+#include "script/script_calls.h"
 #include "core/fatal.h"
 #include "graphics/blend.h"
 #include "graphics/image_tag.h"
@@ -145,7 +146,7 @@ void LoadSpriteImage(EngineState& st, Sprite& s, std::string_view tagText) {
     BuildStringSprite(st, s, t);
     return;
   }
-  if (st.hooks.logFile) st.hooks.logFile(st, t.fileName);
+  NoteFileLoaded(st, t.fileName);
   if (t.hasMask && s.cellCount > 1) {
     FatalError(st, "エラー", "画像指定タグ:mファイル名のときは複数セル画像はサポートしていません。");
   }

@@ -221,7 +221,7 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
     if (!menu && in.lastMessage == LastMessage::Wheel && in.wheelDelta > 0) {
       in.lastMessage = LastMessage::None;  // one turn opens the view once
       SetLastWaitKind(st, 2);
-      if (st.hooks.viewBacklog) st.hooks.viewBacklog(st);
+      ViewBacklogFromWait(st);
     }
     if (in.rightClick || EscapeHeld(st)) {
       WaitForEscapeRelease(st);

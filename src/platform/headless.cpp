@@ -1,6 +1,7 @@
 // The headless back end: a virtual clock, input from a timeline file, message boxes and other
 // events written as JSON lines. Nothing here waits in real time, so runs repeat exactly.
 #include <algorithm>
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -152,6 +153,92 @@ class HeadlessPlatform final : public Platform {
     return answer;
   }
 
+  // The dialogs take their input from the timeline as a window's dialog would: `char` types,
+  // BackSpace deletes, Tab moves between sliders, the arrows and PageUp/PageDown move a slider
+  // or the list's choice, Return is the default button and Escape cancels.
+  std::string RunInputDialog(const InputDialogRequest& request,
+                             const std::function<bool(const std::string&)>& accept) override {
+    std::string text = SjisToUtf8(request.defaultSjis);
+    for (;;) {
+      Event ev;
+      if (!NextModalEvent(ev)) continue;
+      if (ev.type == EventType::Text) text += ev.text;
+      if (ev.type != EventType::KeyDown) continue;
+      if (ev.key == Key::BackSpace) DropLastCharacter(text);
+      if (ev.key == Key::Escape && request.cancellable) {
+        DialogRecord(request.captionSjis, {{"prompt", SjisToUtf8(request.promptSjis)}, {"entered", text},
+                                           {"result", "cancel"}});
+        held_.fill(false);  // the dialog took the key
+        return request.defaultSjis;
+      }
+      if (ev.key != Key::Return) continue;
+      const std::string answer = Utf8ToSjis(text);
+      const bool accepted = accept(answer);
+      DialogRecord(request.captionSjis, {{"prompt", SjisToUtf8(request.promptSjis)}, {"entered", text},
+                                         {"result", accepted ? "ok" : "refused"}});
+      if (accepted) {
+        held_.fill(false);
+        return answer;
+      }
+    }
+  }
+
+  std::vector<int> RunSliderDialog(const SliderDialogRequest& request,
+                                   const std::function<void(const std::vector<int>&)>& moved) override {
+    std::vector<int> values;
+    for (const SliderSpec& sl : request.sliders) values.push_back(std::clamp(sl.value, std::min(sl.min, sl.max), std::max(sl.min, sl.max)));
+    size_t focus = 0;
+    while (focus < request.sliders.size() && !request.sliders[focus].enabled) ++focus;
+    for (;;) {
+      Event ev;
+      if (!NextModalEvent(ev) || ev.type != EventType::KeyDown) continue;
+      if (ev.key == Key::Return || ev.key == Key::Escape) break;
+      if (ev.key == Key::Tab) {
+        for (size_t n = 0; n < request.sliders.size(); ++n) {
+          focus = (focus + 1) % request.sliders.size();
+          if (request.sliders[focus].enabled) break;
+        }
+        continue;
+      }
+      const int step = ev.key == Key::Left || ev.key == Key::Up       ? -1
+                       : ev.key == Key::Right || ev.key == Key::Down  ? 1
+                       : ev.key == Key::PageUp                        ? -10
+                       : ev.key == Key::PageDown                      ? 10
+                                                                      : 0;
+      if (step == 0 || focus >= request.sliders.size() || !request.sliders[focus].enabled) continue;
+      const SliderSpec& sl = request.sliders[focus];
+      const int moved_to = std::clamp(values[focus] + step, std::min(sl.min, sl.max), std::max(sl.min, sl.max));
+      if (moved_to == values[focus]) continue;
+      values[focus] = moved_to;
+      moved(values);
+    }
+    std::string list;
+    for (int v : values) list += (list.empty() ? "" : ",") + std::to_string(v);
+    DialogRecord(request.captionSjis, {{"values", "[" + list + "]", true}});
+    held_.fill(false);
+    return values;
+  }
+
+  int RunListDialog(const ListDialogRequest& request) override {
+    const int count = static_cast<int>(request.itemsSjis.size());
+    int chosen = count > 0 ? std::clamp(request.selected, 0, count - 1) : -1;
+    for (;;) {
+      Event ev;
+      if (!NextModalEvent(ev) || ev.type != EventType::KeyDown) continue;
+      if ((ev.key == Key::Up || ev.key == Key::Left) && chosen > 0) --chosen;
+      if ((ev.key == Key::Down || ev.key == Key::Right) && chosen + 1 < count) ++chosen;
+      if (ev.key == Key::Escape) chosen = -1;
+      if (ev.key != Key::Return && ev.key != Key::Escape) continue;
+      DialogRecord(request.captionSjis,
+                   {{"chosen", chosen >= 0 ? SjisToUtf8(request.itemsSjis[static_cast<size_t>(chosen)]) : ""},
+                    {"result", chosen >= 0 ? "ok" : "cancel"}});
+      held_.fill(false);
+      return chosen;
+    }
+  }
+
+  void SetModalEventHandler(std::function<void(const Event&)> handler) override { modalHandler_ = std::move(handler); }
+
   LocalDateTime Now() override { return date_; }
   bool FileTime(const std::string& hostPath, LocalDateTime& out) override {
     if (!IsRegularFile(hostPath)) return false;
@@ -197,6 +284,27 @@ class HeadlessPlatform final : public Platform {
   }
 
  private:
+  // One turn of a dialog's own loop: the next input event for the dialog; the timer and a
+  // termination go to the engine's modal handler (the window is disabled under a dialog).
+  bool NextModalEvent(Event& out) {
+    if (!PollEvent(out)) return false;
+    if (out.type == EventType::Timer || out.type == EventType::Terminate) {
+      if (modalHandler_) modalHandler_(out);
+      return false;
+    }
+    return true;
+  }
+
+  static void DropLastCharacter(std::string& utf8) {
+    while (!utf8.empty() && (static_cast<unsigned char>(utf8.back()) & 0xC0) == 0x80) utf8.pop_back();
+    if (!utf8.empty()) utf8.pop_back();
+  }
+
+  void DialogRecord(std::string_view captionSjis, std::vector<TranscriptField> fields) {
+    fields.insert(fields.begin(), TranscriptField{"caption", SjisToUtf8(captionSjis)});
+    Transcript("dialog", fields);
+  }
+
   bool TakeQueued(Event& out) {
     if (due_.empty()) return false;
     out = std::move(due_.front());
@@ -255,6 +363,13 @@ class HeadlessPlatform final : public Platform {
       case TimelineAction::Close: Push(EventType::Close, e); break;
       case TimelineAction::MouseDown: Push(EventType::MouseDown, e); break;
       case TimelineAction::MouseUp: Push(EventType::MouseUp, e); break;
+      case TimelineAction::Menu: {
+        Event ev;
+        ev.type = EventType::Menu;
+        ev.command = e.x;  // the menu bar's command number, as if the item were chosen
+        due_.push_back(std::move(ev));
+        break;
+      }
     }
   }
 
@@ -327,6 +442,7 @@ class HeadlessPlatform final : public Platform {
   uint64_t workMs_ = 0;  // charged by expensive steps; counts toward --max-ms beside now_
   bool finished_ = false;
   bool terminateSent_ = false;
+  std::function<void(const Event&)> modalHandler_;
   int scale_ = opts_.scale;
 };
 

@@ -79,6 +79,34 @@ struct PointerImage {
   std::vector<uint8_t> rgba;
 };
 
+// The built-in dialogs. Every text is Shift-JIS; sizes are window pixels at scale 1.
+struct InputDialogRequest {
+  std::string captionSjis;
+  std::string promptSjis;
+  std::string defaultSjis;   // what the edit box starts with
+  bool cancellable = false;  // Escape (or the close box) ends it with the default text
+  int editWidth = 0, editHeight = 0;  // 0: the dialog's own size
+};
+struct SliderSpec {
+  std::string labelSjis;
+  int min = 0, max = 100, value = 0;
+  bool enabled = true;
+  bool vertical = false;  // the minimum at the top
+};
+struct SliderDialogRequest {
+  std::string captionSjis;
+  std::string titleSjis;   // a line above horizontal sliders; may be empty
+  std::string lowEndSjis;  // captions at the two ends of horizontal sliders ("速い", "遅い")
+  std::string highEndSjis;
+  std::vector<SliderSpec> sliders;
+};
+struct ListDialogRequest {
+  std::string captionSjis;
+  std::string okSjis, cancelSjis;
+  std::vector<std::string> itemsSjis;
+  int selected = 0;
+};
+
 struct LocalDateTime {
   int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
   int weekday = 6;  // 0 = Sunday
@@ -136,6 +164,27 @@ class Platform {
   // returns when the player has answered. Headless: logged and answered from the timeline.
   virtual BoxAnswer MessageBox(std::string_view titleSjis, std::string_view textSjis, BoxButtons buttons,
                                BoxIcon icon) = 0;
+  // The text input dialog: `accept` is asked with every answer the player gives ("決定" or
+  // Return), shows its own boxes, and returns false to keep the dialog open. Returns the
+  // accepted answer, or the default text when a cancellable dialog is cancelled.
+  virtual std::string RunInputDialog(const InputDialogRequest& request,
+                                     const std::function<bool(const std::string& answerSjis)>& accept) {
+    return accept(request.defaultSjis) ? request.defaultSjis : request.defaultSjis;
+  }
+  // A dialog of sliders, until the player closes it; `moved` hears every slider's position
+  // after each movement. Returns the last positions.
+  virtual std::vector<int> RunSliderDialog(const SliderDialogRequest& request,
+                                           const std::function<void(const std::vector<int>&)>& moved) {
+    (void)moved;
+    std::vector<int> values;
+    for (const SliderSpec& s : request.sliders) values.push_back(s.value);
+    return values;
+  }
+  // A list with OK and Cancel: the chosen item's index, or -1 for Cancel.
+  virtual int RunListDialog(const ListDialogRequest& request) {
+    (void)request;
+    return -1;
+  }
   // While a modal box or dialog waits for the player, the back end hands this handler the
   // events that must not wait: the 30 ms Timer (sound housekeeping) and Terminate. The handler
   // may end the run (it does not return then).
@@ -203,6 +252,9 @@ bool TerminationRequested();
 // For the player's terminal: "talemill: TITLE: first line" on standard error in UTF-8, and the
 // text's other lines indented below it (Shift-JIS in).
 void PrintBoxReport(std::string_view titleSjis, std::string_view textSjis);
+
+// The optical drives of the machine, as device paths ("/dev/sr0" ...), for the CD drive dialog.
+std::vector<std::string> CdDriveNames();
 
 // Usage text for --help and bad command lines.
 const char* UsageText();

@@ -23,6 +23,7 @@ constexpr ActionDef kActions[] = {
     {"answer", TimelineAction::Answer, ArgKind::AnswerName}, {"snap", TimelineAction::Snap, ArgKind::Name},
     {"close", TimelineAction::Close, ArgKind::None},
     {"mousedown", TimelineAction::MouseDown, ArgKind::Point}, {"mouseup", TimelineAction::MouseUp, ArgKind::Point},
+    {"menu", TimelineAction::Menu, ArgKind::Number},
 };
 
 struct AnswerName {

@@ -9,12 +9,12 @@
 
 namespace talemill::platform {
 
-enum class TimelineAction : uint8_t { Click, RightClick, Move, Wheel, Key, KeyDown, KeyUp, Char, Answer, Snap, Close, MouseDown, MouseUp };
+enum class TimelineAction : uint8_t { Click, RightClick, Move, Wheel, Key, KeyDown, KeyUp, Char, Answer, Snap, Close, MouseDown, MouseUp, Menu };
 
 struct TimelineEntry {
   uint64_t time = 0;  // virtual ms
   TimelineAction action = TimelineAction::Close;
-  int x = 0, y = 0;   // click, rclick, move, mousedown, mouseup; wheel notches in x
+  int x = 0, y = 0;   // click, rclick, move, mousedown, mouseup; wheel notches and menu command in x
   Key key = Key::None;
   BoxAnswer answer = BoxAnswer::Ok;
   std::string text;   // char: UTF-8 text; snap: the picture's name

@@ -178,7 +178,7 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
       case '*': {
         ++st.ReadPos;
         std::string_view name = ReadTokenView(st);
-        if (st.hooks.logLabel) st.hooks.logLabel(st, name);
+        if (st.script.calls.logLabel) st.script.calls.logLabel(st, name);
         break;
       }
       case ';':

@@ -283,12 +283,12 @@ bool ReadConditionTerm(EngineState& st) {
     if (c == 'f' && name == "fchk") {
       if (st.script.defineMode) FatalError(st, "エラー", "fchk条件式は、定義ブロックでは使えません。");
       std::string file = ReadString(st);
-      return st.hooks.isFileLogged && st.hooks.isFileLogged(st, file);
+      return st.script.calls.isFileLogged && st.script.calls.isFileLogged(st, file);
     }
     if (c == 'l' && name == "lchk") {
       if (st.script.defineMode) FatalError(st, "エラー", "lchk条件式は、定義ブロックでは使えません。");
       std::string label = ReadLabel(st);
-      return st.hooks.isLabelLogged && st.hooks.isLabelLogged(st, label);
+      return st.script.calls.isLabelLogged && st.script.calls.isLabelLogged(st, label);
     }
     FatalError(st, "エラー", "if条件式が間違っています。");
   }

@@ -55,7 +55,7 @@ void GotoLabel(EngineState& st, std::string_view name) {
     FatalErrorF(st, "ラベルエラー", "ラベル*%sは存在しません", given.c_str());
   }
   st.ReadPos = st.script.labels[static_cast<size_t>(i)].offset;
-  if (st.hooks.logLabel) st.hooks.logLabel(st, lower);
+  if (st.script.calls.logLabel) st.script.calls.logLabel(st, lower);
 }
 
 }  // namespace talemill

@@ -115,7 +115,7 @@ void ReadStringTerm(EngineState& st, std::string& out) {
     }
     if (st.Cur() != ')') FatalError(st, "エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。");
     ++st.ReadPos;
-    bool logged = st.hooks.isFileLogged && st.hooks.isFileLogged(st, file);
+    bool logged = st.script.calls.isFileLogged && st.script.calls.isFileLogged(st, file);
     ReadDepth depth(st);
     ReadLogChoice(st, logged, out);
   } else if (c == '[') {
@@ -123,7 +123,7 @@ void ReadStringTerm(EngineState& st, std::string& out) {
     std::string label = ReadLabel(st);
     if (st.Cur() != ']') FatalError(st, "エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。");
     ++st.ReadPos;
-    bool logged = st.hooks.isLabelLogged && st.hooks.isLabelLogged(st, label);
+    bool logged = st.script.calls.isLabelLogged && st.script.calls.isLabelLogged(st, label);
     ReadDepth depth(st);
     ReadLogChoice(st, logged, out);
   } else {

@@ -26,4 +26,19 @@ void RegisterLayerPluginFinalizer(EngineState& st, void (*finalizeLayerPlugins)(
   st.script.calls.finalizeLayerPlugins = finalizeLayerPlugins;
 }
 
+void RegisterLogCalls(EngineState& st, void (*logLabel)(EngineState&, std::string_view),
+                      bool (*isFileLogged)(EngineState&, std::string_view),
+                      bool (*isLabelLogged)(EngineState&, std::string_view),
+                      void (*logFile)(EngineState&, std::string_view)) {
+  ScriptCalls& c = st.script.calls;
+  c.logLabel = logLabel;
+  c.isFileLogged = isFileLogged;
+  c.isLabelLogged = isLabelLogged;
+  c.logFile = logFile;
+}
+
+void NoteFileLoaded(EngineState& st, std::string_view name) {
+  if (st.script.calls.logFile) st.script.calls.logFile(st, name);
+}
+
 }  // namespace talemill

@@ -2,8 +2,8 @@
 // What the subsystems above script offer the execution loop and the script's own commands.
 // Script sits below them (they read their arguments with script's readers), so it cannot
 // include them: each owner registers its calls once at start-up, in its own install function
-// (text in TextInit, sound in InstallSound, archives in InstallArchives; plug-ins when they
-// come), and the shell's InstallEngine calls those. An engine without an owner (a unit test)
+// (text in TextInit, sound in InstallSound, archives in InstallArchives, system's logs in
+// InstallMemoryHooks; plug-ins when they come), and the shell's InstallEngine calls those. An engine without an owner (a unit test)
 // leaves its calls empty; every caller then does what it does without that subsystem.
 #include <string>
 #include <string_view>
@@ -28,6 +28,12 @@ struct ScriptCalls {
   bool (*extractResource)(EngineState&, std::string_view name, std::string& hostPath) = nullptr;
   // Plug-ins: every layer plug-in's finalisation entry (`end`, before the window goes).
   void (*finalizeLayerPlugins)(EngineState&) = nullptr;
+  // System: the label log (every jump and label line) and the file and label log queries, and
+  // the file log (every picture, sound and movie name loaded; graphics and sound call it too).
+  void (*logLabel)(EngineState&, std::string_view name) = nullptr;
+  bool (*isFileLogged)(EngineState&, std::string_view name) = nullptr;
+  bool (*isLabelLogged)(EngineState&, std::string_view name) = nullptr;
+  void (*logFile)(EngineState&, std::string_view name) = nullptr;
 };
 
 // For each owner, once at start-up.
@@ -38,5 +44,11 @@ void RegisterSoundCalls(EngineState& st, void (*voiceShortcut)(EngineState&, cha
 void RegisterResourceCalls(EngineState& st, bool (*resourceExists)(EngineState&, std::string_view),
                            bool (*extractResource)(EngineState&, std::string_view, std::string&));
 void RegisterLayerPluginFinalizer(EngineState& st, void (*finalizeLayerPlugins)(EngineState&));
+void RegisterLogCalls(EngineState& st, void (*logLabel)(EngineState&, std::string_view),
+                      bool (*isFileLogged)(EngineState&, std::string_view),
+                      bool (*isLabelLogged)(EngineState&, std::string_view),
+                      void (*logFile)(EngineState&, std::string_view));
+// For whoever loads a file by name: the file log notes it (nothing without system).
+void NoteFileLoaded(EngineState& st, std::string_view name);
 
 }  // namespace talemill

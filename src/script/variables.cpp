@@ -27,6 +27,10 @@ void SetNumVar(EngineState& st, int n, int value) {
   if (!st.script.limitedVars.empty()) ApplyIntLimits(st);
 }
 
+void SetNumVarUnlimited(EngineState& st, int n, int value) {
+  if (InRange(n)) st.script.numVars[n] = value;
+}
+
 const std::string& GetStrVar(const EngineState& st, int n) { return InRange(n) ? st.script.strVars[n] : kEmpty; }
 
 void SetReturnNumber(EngineState& st, int value) { st.script.returnNumber = value; }

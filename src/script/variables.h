@@ -15,6 +15,8 @@ struct EngineState;
 int GetNumVar(const EngineState& st, int n);
 // Stores and applies the integer limits (ApplyIntLimits).
 void SetNumVar(EngineState& st, int n, int value);
+// The value as it is, without the limits of `intlimit` (inputnum, the variable editor).
+void SetNumVarUnlimited(EngineState& st, int n, int value);
 const std::string& GetStrVar(const EngineState& st, int n);
 // Stores a copy, cut at 2047 bytes on a character boundary.
 void SetStrVar(EngineState& st, int n, std::string_view text);

@@ -7,6 +7,7 @@
 #include "plugin/commands.h"
 #include "script/commands.h"
 #include "shell/commands.h"
+#include "shell/dialogs.h"
 #include "sound/commands.h"
 #include "system/commands.h"
 #include "text/commands.h"
@@ -14,7 +15,7 @@
 namespace talemill {
 
 std::vector<CommandSpan> AllCommandTables() {
-  return {ScriptCommands(), ShellCommands(), TextCommands(), GraphicsCommands(), ArchiveCommands(),
+  return {ScriptCommands(), ShellCommands(), DialogCommands(), TextCommands(), GraphicsCommands(), ArchiveCommands(),
           SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), SaveCommands(),
           SystemMenuCommands(), PluginCommands()};
 }

@@ -6,6 +6,7 @@
 #include "core/engine_state.h"
 #include "core/pending_work.h"
 #include "platform/platform.h"
+#include "shell/dialogs.h"
 #include "shell/menu.h"
 #include "shell/menu_links.h"
 #include "system/read_history.h"

@@ -13,7 +13,5 @@ void CdPlaybackTurnedOn(EngineState&) {}
 void CdPlaybackTurnedOff(EngineState&) {}
 
 std::string VersionText(const EngineState& st) { return st.script.versionText + "\n" + st.script.creditText; }
-void OpenVariableEditor(EngineState&) {}
-void RunSettingsDialog(EngineState&, int) {}
 
 }  // namespace talemill

@@ -14,8 +14,5 @@ void CdPlaybackTurnedOff(EngineState& st);
 
 // The two version texts joined by a newline.
 std::string VersionText(const EngineState& st);
-void OpenVariableEditor(EngineState& st);
-// The CD drive, volume, text speed and auto speed dialogs.
-void RunSettingsDialog(EngineState& st, int command);
 
 }  // namespace talemill

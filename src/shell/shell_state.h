@@ -6,6 +6,16 @@
 
 namespace talemill {
 
+// The text input dialog's settings, set by its opener before each run.
+struct InputDialogState {
+  std::string prompt;       // the line above the edit box
+  std::string defaultText;  // also makes the dialog cancellable when not empty
+  int maxLength = -1;       // bytes allowed; -1 a number input
+  bool fullWidthOnly = false;
+  bool customSize = false;  // the four sizes below, in points
+  int dialogWidth = 0, dialogHeight = 0, editWidth = 0, editHeight = 0;
+};
+
 struct ShellState {
   bool inFatalError = false;      // a fatal error is being reported
   bool destroyed = false;         // the destroy handling has run
@@ -17,6 +27,7 @@ struct ShellState {
   int instanceLockFd = -1;            // the per-folder single-instance lock, -1 when not held
   int tempFolderLockFd = -1;          // holds TempFolder locked while the run lives
   MenuState menu;                     // the menu bar and the window mode
+  InputDialogState inputDialog;
 };
 
 }  // namespace talemill

@@ -3,6 +3,7 @@
 
 #include "archive/archive.h"
 #include "core/engine_state.h"
+#include "script/script_calls.h"
 #include "script/work_cost.h"
 #include "core/fatal.h"
 #include "platform/files.h"
@@ -12,7 +13,7 @@ namespace talemill {
 
 std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::string_view name) {
   ChargeFileOpen(st);
-  if (st.hooks.logFile) st.hooks.logFile(st, name);
+  NoteFileLoaded(st, name);
   const std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name);
   if (path && platform::IsRegularFile(*path)) return PluginSoundSource{*path, 0, 0};
   // The plug-in reads a stored archive entry in place; a compressed one it cannot.
@@ -26,7 +27,7 @@ std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::str
 
 bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes) {
   ChargeFileOpen(st);
-  if (st.hooks.logFile) st.hooks.logFile(st, name);
+  NoteFileLoaded(st, name);
   return ReadResource(st, name, bytes);
 }
 

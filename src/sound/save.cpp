@@ -27,6 +27,7 @@ void SetMusicVolume(EngineState& st, int volume) {
 int VoiceVolume(const EngineState& st) { return 100 - st.sound.voiceAttenuation; }
 int EffectVolume(const EngineState& st) { return 100 - st.sound.seAttenuation; }
 int MusicSetVolume(const EngineState& st) { return 100 - st.sound.musicSetAttenuation; }
+bool MusicVolumeLocked(const EngineState& st) { return st.sound.bgmSliderNarrowed; }
 bool BgmDownMode(const EngineState& st) { return st.sound.bgmDownMode; }
 void SetBgmDownMode(EngineState& st, bool on) { st.sound.bgmDownMode = on; }
 

@@ -64,6 +64,8 @@ void SetMusicVolume(EngineState& st, int volume);
 int VoiceVolume(const EngineState& st);
 int EffectVolume(const EngineState& st);
 int MusicSetVolume(const EngineState& st);
+// `delbgmvol`: the volume dialog may not change the music.
+bool MusicVolumeLocked(const EngineState& st);
 // `bgmdownmode`: the music is lowered while a voice plays.
 bool BgmDownMode(const EngineState& st);
 void SetBgmDownMode(EngineState& st, bool on);

@@ -1,11 +1,13 @@
 #include "system/remembered_files.h"
 
 #include "core/engine_state.h"
+#include "script/script_calls.h"
 #include "script/variables.h"
 #include "system/backlog_viewer.h"
 #include "system/engine_files.h"
 #include "system/memory_formats.h"
 #include "system/read_history.h"
+#include "text/click_wait.h"
 
 namespace talemill {
 
@@ -100,11 +102,8 @@ bool IsLabelLogged(EngineState& st, std::string_view name) {
 }
 
 void InstallMemoryHooks(EngineState& st) {
-  st.hooks.logLabel = LogLabel;
-  st.hooks.isFileLogged = IsFileLogged;
-  st.hooks.isLabelLogged = IsLabelLogged;
-  st.hooks.logFile = LogFileName;
-  st.hooks.viewBacklog = ViewBacklog;
+  RegisterLogCalls(st, LogLabel, IsFileLogged, IsLabelLogged, LogFileName);
+  RegisterBacklogViewer(st, ViewBacklog);
   RegisterPendingWork(st, PendingWork::ReadMark, MarkStatementRead);
 }
 

@@ -17,6 +17,7 @@
 #include "script/script_calls.h"
 #include "sound/sound.h"
 #include "system/saves.h"
+#include "system/backlog_viewer.h"
 #include "text/click_wait.h"
 #include "text/text_window.h"
 
@@ -71,9 +72,7 @@ void CallRightClickRoutine(EngineState& st) {
   NoteWaitJumped(st);
 }
 
-void ShowBacklog(EngineState& st) {
-  if (st.hooks.viewBacklog) st.hooks.viewBacklog(st);
-}
+void ShowBacklog(EngineState& st) { ViewBacklog(st); }
 
 // Hides the text window (and the sprites of its parts) until a click, Space or Escape.
 void HideWindowUntilClick(EngineState& st) {
@@ -231,7 +230,7 @@ void RunSystemCall(EngineState& st, int action) {
 }
 
 void InstallSystemMenu(EngineState& st) {
-  st.hooks.rightClickAction = RealRightClick;
+  RegisterRightClickAction(st, RealRightClick);
   SetSelectionRightClickAction(st, RealRightClick);
 }
 

@@ -170,15 +170,15 @@ void ClickWait(EngineState& st) {
     if (!t.autoClick && (in.rightClick || KeyIsHeld(st, Key::Escape))) {
       in.rightClick = false;
       // The system menu's action; when it took the game elsewhere the wait is over.
-      const bool tookOver = st.hooks.rightClickAction && st.hooks.rightClickAction(st);
+      const bool tookOver = RunRightClickAction(st);
       while (KeyIsHeld(st, Key::Escape) && !EndRequested(st)) PumpOneMessage(st, PumpVariant::A);
       in.leftClick = in.rightClick = false;
       if (tookOver || WaitAborted(st)) waiting = false;
       if (!waiting) break;
     }
     // The wheel turned away from the reader pages back through the backlog.
-    if (t.cursorKind != 0 && handled && in.lastMessage == LastMessage::Wheel && in.wheelDelta > 0 && st.hooks.viewBacklog) {
-      st.hooks.viewBacklog(st);
+    if (t.cursorKind != 0 && handled && in.lastMessage == LastMessage::Wheel && in.wheelDelta > 0) {
+      ViewBacklogFromWait(st);
     }
     AdvanceAnimations(st);
     AnimateCursor(st, cursor);
@@ -227,6 +227,20 @@ bool TextPageAtATime(const EngineState& st) { return st.text.pageAtATime; }
 void SetTextPageAtATime(EngineState& st, bool on) { st.text.pageAtATime = on; }
 void MarkTextSpeedItemAdded(EngineState& st) { st.text.speedMenuAdded = true; }
 void SetTextAutoModeTime(EngineState& st, int ms) { st.text.autoModeTime = ms; }
+
+void RegisterBacklogViewer(EngineState& st, bool (*view)(EngineState&)) { st.text.waitCalls.viewBacklog = view; }
+
+void RegisterRightClickAction(EngineState& st, bool (*action)(EngineState&)) {
+  st.text.waitCalls.rightClickAction = action;
+}
+
+bool ViewBacklogFromWait(EngineState& st) {
+  return st.text.waitCalls.viewBacklog && st.text.waitCalls.viewBacklog(st);
+}
+
+bool RunRightClickAction(EngineState& st) {
+  return st.text.waitCalls.rightClickAction && st.text.waitCalls.rightClickAction(st);
+}
 
 void SetTextFace(EngineState& st, const std::string& face) {
   st.text.nextPageFace = face;

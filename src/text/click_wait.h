@@ -42,6 +42,12 @@ bool TextPageAtATime(const EngineState& st);
 void SetTextPageAtATime(EngineState& st, bool on);
 // `insertmenu textspeed`: the text engine's speed setting then follows the dialog's item.
 void MarkTextSpeedItemAdded(EngineState& st);
+// For system, once at start-up: the backlog viewer and the right-click action of the waits.
+void RegisterBacklogViewer(EngineState& st, bool (*view)(EngineState&));
+void RegisterRightClickAction(EngineState& st, bool (*action)(EngineState&));
+// For the waits (text's and input's): run them; false when none is registered.
+bool ViewBacklogFromWait(EngineState& st);
+bool RunRightClickAction(EngineState& st);
 // The settings kept in the environment file: the auto mode's wait and the face of the text.
 void SetTextAutoModeTime(EngineState& st, int ms);
 void SetTextFace(EngineState& st, const std::string& face);

@@ -49,6 +49,7 @@ void TextInit(EngineState& st) {
 void ResetTextState(EngineState& st) {
   // The font back end, the glyph cache and the screen stay; everything a game sets is reset.
   TextState fresh;
+  fresh.waitCalls = st.text.waitCalls;
   fresh.fonts = std::move(st.text.fonts);
   fresh.glyphs = std::move(st.text.glyphs);
   fresh.standInScreen = std::move(st.text.standInScreen);

@@ -15,6 +15,8 @@
 
 namespace talemill {
 
+struct EngineState;
+
 namespace platform {
 class FontEngine;
 }
@@ -88,7 +90,16 @@ struct TextButton {
 
 // Japanese defaults are written as Shift-JIS escapes: this header is also seen by code built
 // without the CP932 literal setting.
+// What system offers the waits (registered at start-up, text/click_wait.h): the backlog viewer
+// (a wheel turn away from the reader) and the right-click action; each true when the reader
+// left it, or when it took the game elsewhere.
+struct TextWaitCalls {
+  bool (*viewBacklog)(EngineState&) = nullptr;
+  bool (*rightClickAction)(EngineState&) = nullptr;
+};
+
 struct TextState {
+  TextWaitCalls waitCalls;  // kept across ResetTextState
   TextWindow window;
   TextLayer layer;
   SpriteFont spriteFont;

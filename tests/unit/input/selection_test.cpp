@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/shell.h"
 #include "test_support.h"
+#include "text/click_wait.h"
 
 namespace talemill::test {
 namespace {
@@ -106,7 +107,7 @@ TEST(Selection, RightClickAndWheelLendTheirActions) {
     actionCalls = backlogViews = 0;
     actionTakesOver = takesOver;
     SetSelectionRightClickAction(*e.st, CountingAction);
-    e.st->hooks.viewBacklog = CountingBacklog;
+    RegisterBacklogViewer(*e.st, CountingBacklog);
     const int chosen = RunSelection(*e.st, texts, 0, 0);
     EXPECT_EQ(actionCalls, 1);
     if (takesOver) {

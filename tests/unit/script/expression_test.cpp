@@ -174,8 +174,8 @@ TEST(EvalCondition, Errors) {
 
 TEST(EvalCondition, LogTermsAskTheLogs) {
   auto st = MakeScriptEngine("fchk \"bg\\a.bmp\" && lchk *seen");
-  st->hooks.isFileLogged = [](EngineState&, std::string_view name) { return name == "bg\\a.bmp"; };
-  st->hooks.isLabelLogged = [](EngineState&, std::string_view name) { return name == "seen"; };
+  st->script.calls.isFileLogged = [](EngineState&, std::string_view name) { return name == "bg\\a.bmp"; };
+  st->script.calls.isLabelLogged = [](EngineState&, std::string_view name) { return name == "seen"; };
   EXPECT_TRUE(EvalCondition(*st, ConditionMode::If));
 }
 

@@ -70,7 +70,7 @@ TEST(GotoLabel, MissingLabelNamesItAsGiven) {
 
 TEST(GotoLabel, LogsTheLabel) {
   auto st = MakeScriptEngine("*Here\n");
-  st->hooks.logLabel = [](EngineState& e, std::string_view name) { e.script.strVars[0] += std::string(name) + ","; };
+  st->script.calls.logLabel = [](EngineState& e, std::string_view name) { e.script.strVars[0] += std::string(name) + ","; };
   GotoLabel(*st, "HERE");
   EXPECT_EQ(st->script.strVars[0], "here,");
 }
