@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string_view>
 
 #include "core/engine_state.h"
@@ -12,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace talemill;
   if (size < 1) return 0;
-  auto st = std::make_unique<EngineState>();
+  // One engine for the whole run (the record is large); each input sets what it reads.
+  static EngineState* const st = new EngineState;
   st->ScriptLength = data[0] * 9;
   st->system.memory.readHistory.bits.assign(static_cast<size_t>(st->ScriptLength) / 8, 0);
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
