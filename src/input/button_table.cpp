@@ -134,6 +134,9 @@ void CmdExBtn(EngineState& st, const CommandDef& cmd) {
 
 void CmdExBtnD(EngineState& st, const CommandDef&) { Buttons(st).defaultDescriptor = ReadString(st); }
 
+// `spstr`: a sprite action string, run at once as a button's descriptor would be.
+void CmdSpStr(EngineState& st, const CommandDef&) { RunDescriptor(st, ReadString(st)); }
+
 void CmdTextExBtn(EngineState& st, const CommandDef&) {
   const int number = ReadNumber(st);
   ReadComma(st);

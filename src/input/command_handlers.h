@@ -29,6 +29,7 @@ void CmdSpBtn(EngineState& st, const CommandDef& cmd);
 void CmdSpBtn2(EngineState& st, const CommandDef& cmd);
 void CmdExBtn(EngineState& st, const CommandDef& cmd);
 void CmdExBtnD(EngineState& st, const CommandDef& cmd);
+void CmdSpStr(EngineState& st, const CommandDef& cmd);
 void CmdTextExBtn(EngineState& st, const CommandDef& cmd);
 void CmdCselBtn(EngineState& st, const CommandDef& cmd);
 void CmdDelBtn(EngineState& st, const CommandDef& cmd);

@@ -39,6 +39,7 @@ const CommandDef kCommands[] = {
     {"exbtn", CmdExBtn, false, 0},
     {"cellcheckexbtn", CmdExBtn, false, 1},
     {"exbtn_d", CmdExBtnD},
+    {"spstr", CmdSpStr},
     {"textexbtn", CmdTextExBtn},
     {"delbtn", CmdDelBtn},
     {"btncancel", CmdBtnCancel},

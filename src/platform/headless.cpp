@@ -239,6 +239,13 @@ class HeadlessPlatform final : public Platform {
 
   void SetModalEventHandler(std::function<void(const Event&)> handler) override { modalHandler_ = std::move(handler); }
 
+  // No window to show it in: its opening and closing are written to the transcript.
+  void SetDebugWindow(bool open) override {
+    if (open == debugOpen_) return;
+    debugOpen_ = open;
+    Transcript("debugwindow", {{"open", open ? "true" : "false", true}});
+  }
+
   LocalDateTime Now() override { return date_; }
   bool FileTime(const std::string& hostPath, LocalDateTime& out) override {
     if (!IsRegularFile(hostPath)) return false;
@@ -444,6 +451,7 @@ class HeadlessPlatform final : public Platform {
   bool terminateSent_ = false;
   std::function<void(const Event&)> modalHandler_;
   int scale_ = opts_.scale;
+  bool debugOpen_ = false;
 };
 
 }  // namespace

@@ -108,6 +108,8 @@ void ImGuiOverlay::SetMenu(const std::vector<MenuEntry>& bar) {
   framesWanted_ = kSettleFrames;
 }
 
+void ImGuiOverlay::WantFrame() { framesWanted_ = std::max(framesWanted_, 1); }
+
 void ImGuiOverlay::SetMenuShown(bool shown) {
   bar_.SetShown(shown);
   framesWanted_ = kSettleFrames;
@@ -169,23 +171,26 @@ bool ImGuiOverlay::TakeWhileModal(const SDL_Event& e) {
 
 bool ImGuiOverlay::HandleSdlEvent(const SDL_Event& e) {
   ImGui::SetCurrentContext(context_);
-  ImGui_ImplSDL2_ProcessEvent(&e);
+  const bool swallowed = !panels_.empty() && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
+                         panels_.back()->SwallowsKey(e.key.keysym.sym);
+  if (!swallowed) ImGui_ImplSDL2_ProcessEvent(&e);
   framesWanted_ = kSettleFrames;
   TrackMouse(e);
   if (!panels_.empty()) return TakeWhileModal(e);
+  const bool overDebug = debug_.Contains(mouseX_, mouseY_);
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
-      pressTaken_ = bar_.PopupOpen() || OverBar(e.button.y);
+      pressTaken_ = bar_.PopupOpen() || OverBar(e.button.y) || overDebug;
       return pressTaken_;
     case SDL_MOUSEBUTTONUP: {
-      const bool taken = pressTaken_ || bar_.PopupOpen() || OverBar(e.button.y);
+      const bool taken = pressTaken_ || bar_.PopupOpen() || OverBar(e.button.y) || overDebug;
       pressTaken_ = false;
       return taken;
     }
     // An open menu holds the mouse, as a desktop menu does: otherwise, in full screen, moving
     // down to its items would hide the bar (and the menu with it).
+    case SDL_MOUSEWHEEL: return bar_.PopupOpen() || overDebug;
     case SDL_MOUSEMOTION:
-    case SDL_MOUSEWHEEL:
     case SDL_KEYDOWN:
     case SDL_KEYUP:
     case SDL_TEXTINPUT: return bar_.PopupOpen();
@@ -206,6 +211,9 @@ void ImGuiOverlay::Render(SDL_Renderer*) {
   ImGui::GetIO().MousePos = ImVec2(mouseX_, mouseY_);
   ImGui::NewFrame();
   bar_.Draw(panels_.empty());
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(win_.renderer, &outW, &outH);
+  debug_.Draw(panels_.empty(), static_cast<float>(outH));
   for (size_t i = 0; i < panels_.size(); ++i) panels_[i]->Draw(i + 1 == panels_.size());
   if (bar_.PopupOpen()) framesWanted_ = std::max(framesWanted_, 1);
   ImGui::Render();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/imgui_debug_window.h"
 #include "platform/imgui_menu_bar.h"
 #include "platform/imgui_panel.h"
 #include "platform/sdl_window.h"
@@ -23,6 +24,9 @@ class ImGuiOverlay final : public SdlWindowLayer {
   ImGuiOverlay& operator=(const ImGuiOverlay&) = delete;
 
   ImGuiMenuBar& MenuBar() { return bar_; }
+  ImGuiDebugWindow& DebugWindow() { return debug_; }
+  // Something the overlay shows changed (the debug window's text): draw a frame soon.
+  void WantFrame();
   void SetMenu(const std::vector<MenuEntry>& bar);
   void SetMenuShown(bool shown);
   // Height of the menu bar in window pixels.
@@ -54,6 +58,7 @@ class ImGuiOverlay final : public SdlWindowLayer {
   SdlWindow& win_;
   ImGuiContext* context_ = nullptr;
   ImGuiMenuBar bar_;
+  ImGuiDebugWindow debug_;
   std::vector<std::unique_ptr<ImGuiPanel>> panels_;
   int panelIds_ = 0;
   std::vector<uint16_t> ranges_;  // must outlive the font atlas

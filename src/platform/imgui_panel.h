@@ -12,6 +12,12 @@ class ImGuiPanel {
   virtual void Draw(bool top) = 0;
   // A key pressed while the panel is on top (the library sees it as well).
   virtual void OnKey(const SDL_KeyboardEvent& key) = 0;
+  // Keys the library must not see while the panel is on top (a key the panel gives its own
+  // meaning, such as Escape in an edit box that the library would otherwise clear).
+  virtual bool SwallowsKey(SDL_Keycode key) const {
+    (void)key;
+    return false;
+  }
   // The panel has its answer and can be taken down.
   virtual bool Done() const = 0;
 };

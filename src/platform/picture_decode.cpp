@@ -45,7 +45,10 @@ uint8_t Over(int c, int a) { return static_cast<uint8_t>(c * a / 255); }
 
 bool ToSurface(const AVFrame* frame, Surface& out) {
   const int w = frame->width, h = frame->height;
-  ResizeSurface(out, w, h, 24);
+  // Sized here rather than by the core's helper: the platform library links below the engine.
+  out.width = w, out.height = h, out.bitsPerPixel = 24;
+  out.stride = StrideFor(w, 24);
+  out.pixels.assign(static_cast<size_t>(out.stride) * static_cast<size_t>(h), 0);
   const auto format = static_cast<AVPixelFormat>(frame->format);
   if (format == AV_PIX_FMT_PAL8) {
     const auto* palette = reinterpret_cast<const uint32_t*>(frame->data[1]);
@@ -116,12 +119,18 @@ bool DecodePicture(std::string_view bytes, int maxSide, Surface& out) {
   const AVInputFormat* gif = av_find_input_format("gif");
   const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_GIF);
   if (!gif || !decoder || avformat_open_input(&d.format, nullptr, gif, nullptr) < 0) return false;
-  if (d.format->nb_streams < 1 || d.format->streams[0]->codecpar->codec_id != AV_CODEC_ID_GIF) return false;
-  d.codec = avcodec_alloc_context3(decoder);
-  if (!d.codec || avcodec_parameters_to_context(d.codec, d.format->streams[0]->codecpar) < 0 ||
-      avcodec_open2(d.codec, decoder, nullptr) < 0) {
+  if (d.format->nb_streams < 1) return false;
+  const AVCodecParameters* par = d.format->streams[0]->codecpar;
+  // The picture's size is known from its header: one too large is refused before the decoder
+  // makes room for it.
+  if (par->codec_id != AV_CODEC_ID_GIF || par->width <= 0 || par->height <= 0 || par->width > maxSide ||
+      par->height > maxSide) {
     return false;
   }
+  d.codec = avcodec_alloc_context3(decoder);
+  if (!d.codec || avcodec_parameters_to_context(d.codec, par) < 0) return false;
+  d.codec->max_pixels = static_cast<int64_t>(maxSide) * maxSide;
+  if (avcodec_open2(d.codec, decoder, nullptr) < 0) return false;
   d.packet = av_packet_alloc();
   d.frame = av_frame_alloc();
   if (!d.packet || !d.frame) return false;

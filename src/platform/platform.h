@@ -185,6 +185,16 @@ class Platform {
     (void)request;
     return -1;
   }
+  // The debug window ("デバッグウィンドウ"): shown or not, the text of its box (Shift-JIS, kept
+  // as bytes and converted only when drawn), and what the player changed in it (closed it, or
+  // ticked or cleared "ステップ実行") since the last call.
+  virtual void SetDebugWindow(bool open) { (void)open; }
+  virtual void SetDebugText(std::string_view textSjis) { (void)textSjis; }
+  virtual bool TakeDebugWindowChange(bool& open, bool& step) {
+    (void)open;
+    (void)step;
+    return false;
+  }
   // While a modal box or dialog waits for the player, the back end hands this handler the
   // events that must not wait: the 30 ms Timer (sound housekeeping) and Terminate. The handler
   // may end the run (it does not return then).

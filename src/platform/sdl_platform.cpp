@@ -13,6 +13,7 @@
 #include "platform/cp932.h"
 #include "platform/fullscreen.h"
 #include "platform/imgui_box.h"
+#include "platform/imgui_dialogs.h"
 #include "platform/imgui_overlay.h"
 #include "platform/sdl_menu.h"
 #include "platform/sdl_window.h"
@@ -222,6 +223,58 @@ class SdlPlatform final : public Platform {
 
   void SetModalEventHandler(std::function<void(const Event&)> handler) override { modalHandler_ = std::move(handler); }
 
+  void SetDebugWindow(bool open) override {
+    if (!win_.overlay) return;
+    win_.overlay->DebugWindow().SetOpen(open);
+    win_.overlay->WantFrame();
+  }
+  void SetDebugText(std::string_view textSjis) override {
+    if (!win_.overlay) return;
+    win_.overlay->DebugWindow().SetText(textSjis);
+    win_.overlay->WantFrame();
+  }
+  bool TakeDebugWindowChange(bool& open, bool& step) override {
+    return win_.overlay && win_.overlay->DebugWindow().TakeChange(open, step);
+  }
+
+  std::string RunInputDialog(const InputDialogRequest& request,
+                             const std::function<bool(const std::string&)>& accept) override {
+    if (!win_.overlay) return Platform::RunInputDialog(request, accept);
+    auto panel = std::make_unique<ImGuiInputDialog>(win_.overlay->NextPanelId(), request);
+    ImGuiInputDialog& dialog = *panel;
+    const ModalGuard guard(*this, std::move(panel));
+    for (;;) {
+      ModalTurn();
+      if (dialog.Cancelled()) return request.defaultSjis;
+      std::string typed;
+      if (!dialog.TakeSubmitted(typed)) continue;
+      const std::string answer = Utf8ToSjis(typed);
+      if (accept(answer)) return answer;
+    }
+  }
+
+  std::vector<int> RunSliderDialog(const SliderDialogRequest& request,
+                                   const std::function<void(const std::vector<int>&)>& moved) override {
+    if (!win_.overlay) return Platform::RunSliderDialog(request, moved);
+    auto panel = std::make_unique<ImGuiSliderDialog>(win_.overlay->NextPanelId(), request);
+    ImGuiSliderDialog& dialog = *panel;
+    const ModalGuard guard(*this, std::move(panel));
+    while (!dialog.Done()) {
+      ModalTurn();
+      if (dialog.TakeMoved()) moved(dialog.Values());
+    }
+    return dialog.Values();
+  }
+
+  int RunListDialog(const ListDialogRequest& request) override {
+    if (!win_.overlay) return Platform::RunListDialog(request);
+    auto panel = std::make_unique<ImGuiListDialog>(win_.overlay->NextPanelId(), request);
+    ImGuiListDialog& dialog = *panel;
+    const ModalGuard guard(*this, std::move(panel));
+    while (!dialog.Done()) ModalTurn();
+    return dialog.Chosen();
+  }
+
   LocalDateTime Now() override {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -265,19 +318,30 @@ class SdlPlatform final : public Platform {
   // reach the engine. The panel is taken down however the wait ends.
   void RunModal(std::unique_ptr<ImGuiPanel> panel) {
     ImGuiPanel& top = *panel;
-    win_.overlay->PushPanel(std::move(panel));
-    struct TakeDown {
-      ImGuiOverlay& overlay;
-      std::array<bool, static_cast<size_t>(Key::Count)>& held;
-      ~TakeDown() {
-        overlay.PopPanel();
-        held.fill(false);  // the panel took the key releases
-      }
-    } takeDown{*win_.overlay, held_};
-    if (!shown_) ShowWindow();
-    Redraw();
+    const ModalGuard guard(*this, std::move(panel));
     while (!top.Done()) ModalTurn();
   }
+
+  // Puts a modal panel up (showing the window first if need be) and takes it down again however
+  // the wait ends.
+  class ModalGuard {
+   public:
+    ModalGuard(SdlPlatform& p, std::unique_ptr<ImGuiPanel> panel) : p_(p) {
+      p_.win_.overlay->PushPanel(std::move(panel));
+      if (!p_.shown_) p_.ShowWindow();
+      p_.Redraw();
+    }
+    ~ModalGuard() {
+      p_.win_.overlay->PopPanel();
+      p_.held_.fill(false);  // the panel took the key releases
+      p_.Redraw();
+    }
+    ModalGuard(const ModalGuard&) = delete;
+    ModalGuard& operator=(const ModalGuard&) = delete;
+
+   private:
+    SdlPlatform& p_;
+  };
 
   void ModalTurn() {
     int wait = 100;

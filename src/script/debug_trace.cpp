@@ -5,6 +5,7 @@
 
 #include "core/engine_state.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "platform/process.h"
 
 namespace talemill {
@@ -53,10 +54,24 @@ std::string TraceCommandText(const EngineState& st, std::string_view command) {
   return text;
 }
 
+void OpenDebugWindow(EngineState& st) {
+  ScriptDebug& d = st.script.debug;
+  if (d.windowOpen) return;
+  d.windowOpen = true;
+  if (st.platform) st.platform->SetDebugWindow(true);
+}
+
 void DebugTraceCommand(EngineState& st, std::string_view command) {
   ScriptDebug& d = st.script.debug;
+  // What the player did in the window since the last command: closed it, ticked the step box.
+  bool open = true, step = false;
+  if (st.platform && st.platform->TakeDebugWindowChange(open, step)) {
+    d.windowOpen = open;
+    d.stepMode = open && step;
+  }
   d.text = TraceCommandText(st, command);
   if (d.logLevel != 0) AppendToLog(st, d.text + "\r\n");
+  if (st.platform) st.platform->SetDebugText(d.text);
 }
 
 void DebugTraceAccess(EngineState& st, std::string_view text) {
@@ -65,6 +80,7 @@ void DebugTraceAccess(EngineState& st, std::string_view text) {
   d.text += "\r\n";
   d.text += text;
   if (d.logLevel != 0) AppendToLog(st, std::string(text) + "\r\n");
+  if (st.platform) st.platform->SetDebugText(d.text);
 }
 
 }  // namespace talemill

@@ -21,6 +21,8 @@ ScriptLocation LocateScriptPosition(const EngineState& st, int pos);
 // "%d.txt line:%d 命令:%s\r\n> " and the script line at ReadPos.
 std::string TraceCommandText(const EngineState& st, std::string_view command);
 
+// `createdebugwindow` and the `d` key: shows the window unless it is open.
+void OpenDebugWindow(EngineState& st);
 // Called before every command while the debug window is open.
 void DebugTraceCommand(EngineState& st, std::string_view command);
 // Called by the readers on every variable, array and alias read while the window is open.

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "core/engine_state.h"
+#include "script/debug_trace.h"
 #include "core/fatal.h"
 #include "script/dispatch.h"
 #include "script/game_files.h"
@@ -34,7 +35,7 @@ void CmdWindowChip(EngineState& st, const CommandDef&) { st.script.options.windo
 
 void CmdDebugLog(EngineState& st, const CommandDef&) { st.script.debug.logLevel = ReadNumber(st); }
 
-void CmdCreateDebugWindow(EngineState& st, const CommandDef&) { st.script.debug.windowOpen = true; }
+void CmdCreateDebugWindow(EngineState& st, const CommandDef&) { OpenDebugWindow(st); }
 
 void CmdChkDbg(EngineState& st, const CommandDef&) {
   if (SkipBlanks(st) != '%') FatalError(st, "構文エラー", "chkdbgの第一引数は数字変数です。");

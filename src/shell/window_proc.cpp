@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "shell/menu.h"
 #include "shell/menu_links.h"
+#include "script/debug_trace.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
 #include "text/click_wait.h"
@@ -84,7 +85,8 @@ void OnCharacter(EngineState& st, int code) {
   st.input.lastInputValue = code;
   SetTextSkipMode(st, false);
   if (code == 'n') PostMenuCommand(st, kCmdSkip);  // skip to the next choice
-  // 'd' opens the debug window for plain-text scripts (debugging aids, once they exist).
+  // 'd' opens the debug window when the script came from plain text files.
+  if (code == 'd' && st.ScriptIsPlainText) OpenDebugWindow(st);
 }
 
 void OnKeyDown(EngineState& st, const Event& ev) {

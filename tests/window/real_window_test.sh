@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real-window test: starts its own Xvfb, plays a small game in an SDL window, answers the
-# game's yes/no boxes (drawn in the window) with the mouse and with the keys, chooses a menu item
+# game's yes/no boxes (drawn in the window) with the mouse and with the keys, types Japanese into
+# its text input dialog, chooses a menu item
 # with the mouse, toggles full screen with Alt+Enter, reads the close question with OCR and
 # answers it (first No, then Yes), ends the engine with SIGTERM, and checks screenshots and window
 # sizes. Every wait is bounded; Xvfb and the engine are stopped whatever happens.
@@ -199,6 +200,17 @@ answered_by_key() { has_title 'answer 0 by key'; }
 box_click 2 answered_by_mouse
 sleep 0.3
 box_key answered_by_key Tab Return
+# The text input: Japanese typed on the X keyboard (xdotool maps each character to a key).
+wait_for 10 box_shown || fail "no input dialog in the window"
+sleep 0.3
+xdotool windowfocus "$wid" 2>/dev/null
+xdotool type --delay 80 'あいう'
+sleep 0.3
+import -window "$wid" "$out/input_typed.png"
+# Right after typing, the keyboard map may still be settling: press Return until the answer comes.
+typed_answer() { has_title 'input あいう'; }
+box_key typed_answer Return
+log "the input dialog took あいう typed on the X keyboard"
 log "the click in the picture reached the game; its boxes were answered by mouse and by keys"
 
 # --- 3. Full screen chosen in the menu with the mouse: "画面", then "フルスクリーン". ---

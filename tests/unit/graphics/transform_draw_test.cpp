@@ -164,7 +164,7 @@ TEST(AffineDrawing, IdentityDrawsTheColourHalfThroughItsMask) {
   EXPECT_EQ(PixelAt(f, 10, 8), (Bgr{1, 2, 3}));
   EXPECT_EQ(Changed(f, {1, 2, 3}), 8);
   // Nearly singular and huge matrices at far positions stay safe.
-  for (int big : {INT_MAX, INT_MIN, 1 << 20}) DrawAffine(s, f, big, -big, big, 1, 1, big / 3, 128);
+  for (int big : {INT_MAX, INT_MIN, 1 << 20}) DrawAffine(s, f, big, big == INT_MIN ? INT_MAX : -big, big, 1, 1, big / 3, 128);
 }
 
 }  // namespace
