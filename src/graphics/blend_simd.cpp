@@ -125,6 +125,42 @@ __attribute__((target("ssse3"))) int AlphaBlocksSsse3(uint8_t* d, const uint8_t*
   return i;
 }
 
+// floor(a * b / 255) on 16 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i Mul255x16(__m256i a, __m256i b) {
+  const __m256i x = _mm256_mullo_epi16(a, b);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), _mm256_srli_epi16(x, 8)), 8);
+}
+
+// AlphaBlock8 with the bytes widened to 16-bit lanes of whole 256-bit registers: the first 16
+// bytes of the block in one register, the last 8 in the low half of another.
+__attribute__((target("avx2"))) inline void AlphaBlock8Avx2(uint8_t* d, const uint8_t* s, const uint8_t* m) {
+  const __m128i spreadLow = _mm_setr_epi8(0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15);
+  const __m128i spreadHigh = _mm_setr_epi8(7, 7, 10, 10, 10, 13, 13, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  uint64_t a, b, c;
+  std::memcpy(&a, m, 8);
+  std::memcpy(&b, m + 8, 8);
+  std::memcpy(&c, m + 16, 8);
+  if ((a & b & c) == ~0ull) return;  // all clear
+  if ((a | b | c) == 0) {
+    std::memcpy(d, s, 24);
+    return;
+  }
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i w0 = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)), spreadLow));
+  const __m256i w1 = _mm256_cvtepu8_epi16(_mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 8)), spreadHigh));
+  const __m256i s0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+  const __m256i d0 = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+  const __m256i s1 = _mm256_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 16)));
+  const __m256i d1 = _mm256_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + 16)));
+  const __m256i o0 = _mm256_add_epi16(Mul255x16(s0, _mm256_sub_epi16(full, w0)), Mul255x16(d0, w0));
+  const __m256i o1 = _mm256_add_epi16(Mul255x16(s1, _mm256_sub_epi16(full, w1)), Mul255x16(d1, w1));
+  // Back to bytes: packus works within 128-bit halves, so each result's halves are packed together.
+  const __m128i out0 = _mm_packus_epi16(_mm256_castsi256_si128(o0), _mm256_extracti128_si256(o0, 1));
+  const __m128i out1 = _mm_packus_epi16(_mm256_castsi256_si128(o1), _mm256_castsi256_si128(o1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(d), out0);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), out1);
+}
+
 // Blocks of 32 pixels (96 bytes) that are wholly clear or wholly opaque, the most of a mask, are
 // passed over or copied in one step; any other is drawn as four blocks of 8.
 __attribute__((target("avx2"))) int AlphaBlocksAvx2(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n) {
@@ -147,7 +183,7 @@ __attribute__((target("avx2"))) int AlphaBlocksAvx2(uint8_t* d, const uint8_t* s
       std::memcpy(dp, sp, 96);
       continue;
     }
-    for (int k = 0; k < 4; ++k) AlphaBlock8(dp + k * 24, sp + k * 24, m + k * 24);
+    for (int k = 0; k < 4; ++k) AlphaBlock8Avx2(dp + k * 24, sp + k * 24, m + k * 24);
   }
   return i + AlphaBlocksSsse3(d + i * 3, s + i * 3, mask + i * 3, n - i);
 }

@@ -93,7 +93,8 @@ void CmdSelnum(EngineState& st, const CommandDef&) {
 
 void CmdCsel(EngineState& st, const CommandDef&) {
   st.input.choice.custom = ReadChoices(st);
-  // (Taking a custom selection also stops save points until `saveon`: the save files' part.)
+  // A custom selection also stops save points until `saveon`.
+  RunSavePointStop(st);
   BringUpTextWindow(st);
   PushSubroutine(st, st.ReadPos, FrameKind::Subroutine, kGosubOverflow);
   GotoLabel(st, "customsel");

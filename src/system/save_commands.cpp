@@ -33,8 +33,12 @@ void CmdLoadGosub(EngineState& st, const CommandDef&) { st.system.saves.loadGosu
 
 void CmdSaveOn(EngineState& st, const CommandDef& cmd) {
   // Turning save points off keeps the snapshot of the last one.
-  st.system.saves.savePointsOn = cmd.arg != 0;
-  if (cmd.arg != 0) NoteSavePointDue(st);
+  if (cmd.arg == 0) {
+    StopSavePoints(st);
+    return;
+  }
+  st.system.saves.savePointsOn = true;
+  NoteSavePointDue(st);
 }
 
 // A folder beneath the one engine files go to; a name that would leave it is refused.

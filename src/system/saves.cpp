@@ -16,6 +16,7 @@
 #include "sound/sound.h"
 #include "system/engine_files.h"
 #include "system/save_block.h"
+#include "text/click_wait.h"
 #include "text/save_record.h"
 
 namespace talemill {
@@ -170,6 +171,14 @@ void ResetSaves(EngineState& st) {
   NoteSavePointDue(st);
 }
 
-void SystemStartUp(EngineState& st) { RegisterPendingWork(st, PendingWork::SavePoint, SavePointCheck); }
+void StopSavePoints(EngineState& st) {
+  st.system.saves.savePointsOn = false;
+  ClearPendingWork(st, PendingWork::SavePoint);
+}
+
+void SystemStartUp(EngineState& st) {
+  RegisterPendingWork(st, PendingWork::SavePoint, SavePointCheck);
+  RegisterSavePointStop(st, StopSavePoints);
+}
 
 }  // namespace talemill

@@ -26,6 +26,8 @@ bool LoadFromSlot(EngineState& st, int slot);
 // Host path of the slot's file ("save%d.dat") or screenshot (".ss") for reading, when it
 // exists.
 bool FindSlotFile(EngineState& st, int slot, const char* extension, std::string& hostPath);
+// `saveoff`, `csel`, the text routines: no save points until `saveon`; the snapshot stays.
+void StopSavePoints(EngineState& st);
 // The soft reset's share: save points on, no snapshot.
 void ResetSaves(EngineState& st);
 // Start-up: the save-point work the execution loop runs.

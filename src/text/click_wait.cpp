@@ -230,6 +230,12 @@ void SetTextAutoModeTime(EngineState& st, int ms) { st.text.autoModeTime = ms; }
 
 void RegisterBacklogViewer(EngineState& st, bool (*view)(EngineState&)) { st.text.waitCalls.viewBacklog = view; }
 
+void RegisterSavePointStop(EngineState& st, void (*stop)(EngineState&)) { st.text.waitCalls.stopSavePoints = stop; }
+
+void RunSavePointStop(EngineState& st) {
+  if (st.text.waitCalls.stopSavePoints) st.text.waitCalls.stopSavePoints(st);
+}
+
 void RegisterRightClickAction(EngineState& st, bool (*action)(EngineState&)) {
   st.text.waitCalls.rightClickAction = action;
 }

@@ -45,6 +45,10 @@ void MarkTextSpeedItemAdded(EngineState& st);
 // For system, once at start-up: the backlog viewer and the right-click action of the waits.
 void RegisterBacklogViewer(EngineState& st, bool (*view)(EngineState&));
 void RegisterRightClickAction(EngineState& st, bool (*action)(EngineState&));
+// What stops save points until `saveon`; the textgosub and pretextgosub routines and `csel`
+// run it.
+void RegisterSavePointStop(EngineState& st, void (*stop)(EngineState&));
+void RunSavePointStop(EngineState& st);
 // For the waits (text's and input's): run them; false when none is registered.
 bool ViewBacklogFromWait(EngineState& st);
 bool RunRightClickAction(EngineState& st);

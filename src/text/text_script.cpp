@@ -2,6 +2,7 @@
 
 #include "core/engine_state.h"
 #include "core/fatal.h"
+#include "text/click_wait.h"
 
 namespace talemill {
 
@@ -13,6 +14,8 @@ void PushReturnFrame(EngineState& st, int offset) {
   frame.offset = offset;
   s.frames.push_back(frame);
   s.callDepth += 1;
+  // A script that routes its text through these routines turns save points on again itself.
+  RunSavePointStop(st);
 }
 
 void MoveReturnOffset(EngineState& st, int delta) {

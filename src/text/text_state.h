@@ -96,6 +96,8 @@ struct TextButton {
 struct TextWaitCalls {
   bool (*viewBacklog)(EngineState&) = nullptr;
   bool (*rightClickAction)(EngineState&) = nullptr;
+  // Save points stop until `saveon` (the text routines, `csel`).
+  void (*stopSavePoints)(EngineState&) = nullptr;
 };
 
 struct TextState {
