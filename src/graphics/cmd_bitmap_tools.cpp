@@ -126,6 +126,7 @@ void CmdFont2bmp(EngineState& st, const CommandDef&) {
   if (w <= 0 || h <= 0 || sheetWidth > kMaxPictureSide || h > kMaxPictureSide || !st.graphics.textLayer.textCoverage) return;
   std::vector<uint8_t> coverage;
   st.graphics.textLayer.textCoverage(st, face, text, w, h, 100, coverage);
+  if (coverage.size() != static_cast<size_t>(sheetWidth) * static_cast<size_t>(h)) return;  // a size the font cannot draw
   Surface sheet;
   ResizeSurface(sheet, static_cast<int>(sheetWidth), h, 24);
   for (int y = 0; y < h; ++y) {

@@ -39,7 +39,8 @@ void DrawNumber(EngineState& st, const NumberDisplay& n, Surface& target, const 
   std::snprintf(text, sizeof text, "%3d", n.value);
   std::vector<uint8_t> coverage;
   st.graphics.textLayer.textCoverage(st, kNumberFace, text, n.digitWidth, n.digitHeight, 400, coverage);
-  const int width = static_cast<int>(std::char_traits<char>::length(text)) * n.digitWidth;
+  const int64_t width = static_cast<int64_t>(std::char_traits<char>::length(text)) * n.digitWidth;
+  if (coverage.size() != static_cast<size_t>(width) * static_cast<size_t>(n.digitHeight)) return;  // too large to draw
   const unsigned cb = n.colour & 0xFF, cg = (n.colour >> 8) & 0xFF, cr = (n.colour >> 16) & 0xFF;
   for (int y = field.top; y <= field.bottom; ++y) {
     const uint8_t* cov = coverage.data() + static_cast<size_t>(y - n.y) * static_cast<size_t>(width);

@@ -13,9 +13,11 @@ namespace talemill {
 
 void TextCoverage(EngineState& st, std::string_view face, std::string_view text, int halfWidth, int height, int weight,
                   std::vector<uint8_t>& coverage) {
-  const int width = static_cast<int>(text.size()) * std::max(halfWidth, 0);
-  coverage.assign(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)), 0);
-  if (halfWidth <= 0 || height <= 0 || 2 * halfWidth > kMaxGlyphSize || height > kMaxGlyphSize) return;
+  coverage.clear();
+  // Sizes the rasteriser cannot draw give no coverage (and no allocation of their size).
+  if (halfWidth <= 0 || height <= 0 || halfWidth > kMaxGlyphSize / 2 || height > kMaxGlyphSize || text.size() > 4096) return;
+  const int width = static_cast<int>(text.size()) * halfWidth;
+  coverage.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   GlyphRequest req;
   req.face = FaceIdFor(st, face);
   req.width = 2 * halfWidth;

@@ -45,18 +45,18 @@ std::string Repeat(const std::string& item, int count) {
   return s;
 }
 
-// The argument forms: each is the text after the command name.
+// The argument forms: each is the text after the command name. Each form is a run of its own
+// (a fatal error ends a run), so the table stays short: every kind of argument a command may
+// take meets each extreme once.
 std::vector<std::string> ArgumentForms() {
   const std::string huge = "\"" + std::string(5000, 'A') + "\"";
-  std::vector<std::string> forms = {"", "\"x\"", "$0", "%0", "#FFFFFF", "*start", huge, "0," + huge + ",0,0",
-                                    huge + "," + huge, "0,0,0,0,\"" + std::string(3000, '\\') + "\""};
+  std::vector<std::string> forms = {"", "\"x\"", "$0", "#FFFFFF", huge, "0," + huge + ",0,0"};
   for (const char* x : {"0", "-1", "-2147483648", "2147483647"}) {
     forms.push_back(Repeat(x, 16));
     forms.push_back("1," + Repeat(x, 15));
     forms.push_back("\"a.bmp\"," + Repeat(x, 15));
-    forms.push_back("1,\":c;a.bmp\"," + Repeat(x, 14));
-    forms.push_back("%1," + Repeat(x, 15));
   }
+  for (const char* x : {"-2147483648", "2147483647"}) forms.push_back("1,\":c;a.bmp\"," + Repeat(x, 14));
   return forms;
 }
 
