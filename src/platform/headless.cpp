@@ -1,12 +1,12 @@
 // The headless back end: a virtual clock, input from a timeline file, message boxes and other
 // events written as JSON lines. Nothing here waits in real time, so runs repeat exactly.
 #include <algorithm>
-#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 
 #include "platform/cp932.h"
 #include "platform/files.h"
@@ -176,6 +176,37 @@ class HeadlessPlatform final : public Platform {
       const bool accepted = accept(answer);
       DialogRecord(request.captionSjis, {{"prompt", SjisToUtf8(request.promptSjis)}, {"entered", text},
                                          {"result", accepted ? "ok" : "refused"}});
+      if (accepted) {
+        held_.fill(false);
+        return answer;
+      }
+    }
+  }
+
+  std::string RunTextField(const TextFieldRequest& request,
+                           const std::function<bool(const std::string&, FieldEnd)>& accept) override {
+    std::string text = SjisToUtf8(request.textSjis);
+    for (;;) {
+      Event ev;
+      if (!NextModalEvent(ev)) continue;
+      if (ev.type == EventType::Text) text += ev.text;
+      std::optional<FieldEnd> end;
+      if (ev.type == EventType::MouseUp && ev.button == MouseButton::Left) end = FieldEnd::Click;
+      if (ev.type == EventType::KeyDown) {
+        if (ev.key == Key::BackSpace) DropLastCharacter(text);
+        if (ev.key == Key::Return) end = FieldEnd::Enter;
+        if (ev.key == Key::Tab) end = FieldEnd::Tab;
+        if (ev.key == Key::Escape) {
+          if (!text.empty()) text.clear();  // Escape empties a field that holds text
+          else end = FieldEnd::Escape;
+        }
+      }
+      if (!end) continue;
+      const std::string answer = Utf8ToSjis(text);
+      const bool accepted = accept(answer, *end);
+      static constexpr const char* kEnds[] = {"enter", "tab", "escape", "click"};
+      Transcript("textfield", {{"entered", text}, {"end", kEnds[static_cast<int>(*end)]},
+                               {"result", accepted ? "ok" : "refused"}});
       if (accepted) {
         held_.fill(false);
         return answer;

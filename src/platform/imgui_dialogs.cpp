@@ -1,6 +1,7 @@
 #include "platform/imgui_dialogs.h"
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cstring>
@@ -177,6 +178,70 @@ void ImGuiSliderDialog::Draw(bool top) {
   }
   EndDialog(top);
   if (!open) closed_ = true;
+}
+
+// --- the text field ---------------------------------------------------------------------------
+
+ImGuiTextField::ImGuiTextField(int id, const TextFieldRequest& request, float x, float y, float width, float height,
+                               float fontPixels)
+    : buffer_(kEditBytes, '\0'), id_(id), x_(x), y_(y), width_(width), height_(height), fontPixels_(fontPixels) {
+  const std::string start = SjisToUtf8(request.textSjis);
+  std::memcpy(buffer_.data(), start.data(), std::min(start.size(), kEditBytes - 1));
+}
+
+bool ImGuiTextField::TakeEnd(std::string& utf8, FieldEnd& how) {
+  if (!ended_) return false;
+  ended_ = false;
+  focus_ = true;
+  utf8 = buffer_.data();
+  how = how_;
+  return true;
+}
+
+void ImGuiTextField::OnKey(const SDL_KeyboardEvent& key) {
+  if (key.repeat != 0) return;
+  if (key.keysym.sym == SDLK_TAB) {
+    how_ = FieldEnd::Tab;
+    ended_ = true;
+  } else if (key.keysym.sym == SDLK_ESCAPE) {
+    if (buffer_[0] != '\0') {
+      std::fill(buffer_.begin(), buffer_.end(), '\0');  // Escape empties a field that holds text
+      focus_ = true;
+    } else {
+      how_ = FieldEnd::Escape;
+      ended_ = true;
+    }
+  }
+}
+
+void ImGuiTextField::Draw(bool top) {
+  ImGui::SetNextWindowPos(ImVec2(x_, y_), ImGuiCond_Always);
+  ImGui::SetNextWindowSize(ImVec2(width_, height_), ImGuiCond_Always);
+  if (top) ImGui::SetNextWindowFocus();
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  const std::string name = "##field" + std::to_string(id_);
+  ImGui::Begin(name.c_str(), nullptr,
+               ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                   ImGuiWindowFlags_NoBackground);
+  if (fontPixels_ > 0) ImGui::SetWindowFontScale(fontPixels_ / ImGui::GetFontSize() * ImGui::GetCurrentWindow()->FontWindowScale);
+  if (focus_ && top) {
+    ImGui::SetKeyboardFocusHere();
+    focus_ = false;
+  }
+  ImGui::PushItemWidth(width_);
+  if (ImGui::InputText("##text", buffer_.data(), buffer_.size(), ImGuiInputTextFlags_EnterReturnsTrue) && top) {
+    how_ = FieldEnd::Enter;
+    ended_ = true;
+  }
+  ImGui::PopItemWidth();
+  const bool inside = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+  ImGui::End();
+  ImGui::PopStyleVar(2);
+  if (top && !inside && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+    how_ = FieldEnd::Click;
+    ended_ = true;
+  }
 }
 
 // --- the list dialog ------------------------------------------------------------------------

@@ -61,6 +61,27 @@ class ImGuiSliderDialog final : public ImGuiPanel {
   bool moved_ = false, closed_ = false;
 };
 
+// The one-line text field of `textfield`, drawn over the picture at its place (window pixels).
+// Enter, Tab, Escape on an empty field and a click outside it end the editing.
+class ImGuiTextField final : public ImGuiPanel {
+ public:
+  ImGuiTextField(int id, const TextFieldRequest& request, float x, float y, float width, float height, float fontPixels);
+  void Draw(bool top) override;
+  void OnKey(const SDL_KeyboardEvent& key) override;
+  bool SwallowsKey(SDL_Keycode key) const override { return key == SDLK_ESCAPE || key == SDLK_TAB; }
+  bool Done() const override { return ended_; }
+  // How the editing ended and the text then, once; the field goes on unless Finish is called.
+  bool TakeEnd(std::string& utf8, FieldEnd& how);
+
+ private:
+  std::vector<char> buffer_;
+  int id_;
+  float x_, y_, width_, height_, fontPixels_;
+  bool focus_ = true;
+  bool ended_ = false;
+  FieldEnd how_ = FieldEnd::Enter;
+};
+
 // A list with OK and Cancel buttons: Up and Down move the choice, Return is OK, Escape Cancel.
 class ImGuiListDialog final : public ImGuiPanel {
  public:

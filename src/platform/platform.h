@@ -107,6 +107,14 @@ struct ListDialogRequest {
   int selected = 0;
 };
 
+// The in-window text field of `textfield`: a one-line edit over the picture (game coordinates).
+struct TextFieldRequest {
+  int x = 0, y = 0, width = 0, height = 0;
+  int fontWidth = 0, fontHeight = 0;
+  std::string textSjis;  // what it starts with
+};
+enum class FieldEnd : uint8_t { Enter, Tab, Escape, Click };
+
 struct LocalDateTime {
   int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
   int weekday = 6;  // 0 = Sunday
@@ -179,6 +187,14 @@ class Platform {
     std::vector<int> values;
     for (const SliderSpec& s : request.sliders) values.push_back(s.value);
     return values;
+  }
+  // The text field: editing ends with Enter, Tab, Escape on an empty field, or a click outside
+  // it; `accept` hears the text (Shift-JIS) and how it ended, shows its own box and returns false
+  // to let the player edit on. Returns the accepted text.
+  virtual std::string RunTextField(const TextFieldRequest& request,
+                                   const std::function<bool(const std::string&, FieldEnd)>& accept) {
+    accept(request.textSjis, FieldEnd::Enter);
+    return request.textSjis;
   }
   // A list with OK and Cancel: the chosen item's index, or -1 for Cancel.
   virtual int RunListDialog(const ListDialogRequest& request) {

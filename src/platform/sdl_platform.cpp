@@ -266,6 +266,29 @@ class SdlPlatform final : public Platform {
     return dialog.Values();
   }
 
+  std::string RunTextField(const TextFieldRequest& request,
+                           const std::function<bool(const std::string&, FieldEnd)>& accept) override {
+    if (!win_.overlay) return Platform::RunTextField(request, accept);
+    // Game coordinates to window pixels, as the picture is drawn now.
+    const SDL_Rect game = SdlGameRect(win_);
+    const float sx = static_cast<float>(game.w) / static_cast<float>(win_.width);
+    const float sy = static_cast<float>(game.h) / static_cast<float>(win_.height);
+    auto panel = std::make_unique<ImGuiTextField>(
+        win_.overlay->NextPanelId(), request, static_cast<float>(game.x) + static_cast<float>(request.x) * sx,
+        static_cast<float>(game.y) + static_cast<float>(request.y) * sy, static_cast<float>(request.width) * sx,
+        static_cast<float>(request.height) * sy, static_cast<float>(request.fontHeight) * sy);
+    ImGuiTextField& field = *panel;
+    const ModalGuard guard(*this, std::move(panel));
+    for (;;) {
+      ModalTurn();
+      std::string typed;
+      FieldEnd how = FieldEnd::Enter;
+      if (!field.TakeEnd(typed, how)) continue;
+      const std::string text = Utf8ToSjis(typed);
+      if (accept(text, how)) return text;
+    }
+  }
+
   int RunListDialog(const ListDialogRequest& request) override {
     if (!win_.overlay) return Platform::RunListDialog(request);
     auto panel = std::make_unique<ImGuiListDialog>(win_.overlay->NextPanelId(), request);

@@ -73,7 +73,47 @@ void InputNumberCommand(EngineState& st, const CommandDef&) {
   SetNumVarUnlimited(st, var, std::atoi(answer.c_str()));
 }
 
+// textfield $v, x1, y1, x2, y2, font width, font height, full-width flag: a one-line field over
+// the picture holding the variable's text. Tab ends it with getret 1, Enter with 0; Escape
+// empties it, or ends it when empty; a click elsewhere ends it too. The script waits meanwhile.
+void TextFieldCommand(EngineState& st, const CommandDef&) {
+  const int var = ReadStrVarRef(st, "textfield命令の第一引数は文字列変数です", "エラー");
+  int n[7] = {};
+  for (int& v : n) {
+    ReadComma(st);
+    v = ReadNumber(st);
+  }
+  SetReturnNumber(st, 0);
+  platform::TextFieldRequest request;
+  request.x = n[0];
+  request.y = n[1];
+  request.width = n[2] - n[0] + 1;
+  request.height = n[3] - n[1] + 1;
+  request.fontWidth = n[4];
+  request.fontHeight = n[5];
+  request.textSjis = GetStrVar(st, var);
+  const bool fullWidthOnly = n[6] != 0;
+  const std::string text = st.platform->RunTextField(request, [&st, fullWidthOnly](const std::string& typed,
+                                                                                   platform::FieldEnd end) {
+    std::string answer = typed;
+    TruncateSjis(answer, kAnswerBytes);
+    if (fullWidthOnly && !AllFullWidth(answer)) {
+      st.platform->MessageBox("文字列入力", "全て全角文字で入力してください。", platform::BoxButtons::Ok,
+                              platform::BoxIcon::None);
+      return false;
+    }
+    if (end == platform::FieldEnd::Tab) SetReturnNumber(st, 1);
+    return true;
+  });
+  std::string stored = text;
+  TruncateSjis(stored, kAnswerBytes);
+  SetStrVar(st, var, stored);
+  // The field's end came as a click, which the field's own wait took.
+  st.input.leftClick = false;
+}
+
 const CommandDef kCommands[] = {
+    {"textfield", TextFieldCommand},
     {"inputstr", InputStringCommand, false, 0},
     {"input", InputStringCommand, false, 1},
     {"inputnum", InputNumberCommand},
