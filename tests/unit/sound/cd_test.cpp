@@ -5,6 +5,7 @@
 #include "core/engine_state.h"
 #include "script/variables.h"
 #include "sound/cd.h"
+#include "sound/sound.h"
 #include "sound_test_engine.h"
 
 namespace talemill::test {
@@ -136,6 +137,23 @@ TEST(SoundCd, LoopingTrackThatStoppedComesBackAfterTenTicks) {
   EXPECT_FALSE(e->st->sound.cdPlaying) << "ten ticks pass first";
   e->Tick(60);
   EXPECT_TRUE(e->st->sound.cdPlaying);
+}
+
+TEST(SoundCd, ASaveKeepsTheTrackAndLoadingPlaysItAgain) {
+  auto e = CdEngine("cd_save");
+  ASSERT_FALSE(e->Run("cdfadeout 0").exited);
+  ASSERT_FALSE(e->Run("play \"*3\"").exited);
+  const SoundSaveRecord rec = SoundForSave(*e->st);
+  EXPECT_EQ(rec.cdTrack, 3);
+  EXPECT_EQ(rec.cdLoop, 1);
+  ASSERT_FALSE(e->Run("playonce \"*2\"").exited);
+  e->TakeLines();
+  RestoreSoundFromSave(*e->st, rec);
+  EXPECT_TRUE(e->st->sound.cdPlaying);
+  EXPECT_TRUE(e->st->sound.cdLoop);
+  EXPECT_EQ(e->TakeLines(), (std::vector<std::string>{
+                                "0 sound event=stop channel=cd file=cd\\track02.wav reason=stop",
+                                "0 sound event=start channel=cd file=cd\\Track03.wav volume=100 loop=true"}));
 }
 
 TEST(SoundCd, NoTrackFilesIsSilent) {
