@@ -14,7 +14,7 @@ endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(CMAKE_CXX_COMPILER_LAUNCHER ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/cp932_literals.py compile
     ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/cp932 --)
-target_include_directories(talemill_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(talemill_options INTERFACE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/include)
 if(TALEMILL_SANITIZE)
   target_compile_options(talemill_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(talemill_options INTERFACE -fsanitize=address,undefined)

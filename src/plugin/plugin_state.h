@@ -1,11 +1,27 @@
 #pragma once
 // The plugin subsystem's record of EngineState. Plain data; include only core headers here.
+#include <array>
+#include <string>
+
 #include "plugin/ogg_player.h"
+#include "talemill/plugin.h"
 
 namespace talemill {
 
+// One library the scripts have named: the name as written, and the module (null when it could
+// not be found or loaded; the name stays so later lookups fail at once).
+struct DllCacheEntry {
+  std::string name;
+  void* library = nullptr;
+};
+
+constexpr int kDllCacheEntries = 256;
+
 struct PluginState {
   OggPlayerPlugin oggPlayer;  // bound at start-up when tmogg.dll is in the game folder
+  std::array<DllCacheEntry, kDllCacheEntries> dllCache;  // fills from the front, never emptied
+  int dllCacheUsed = 0;
+  TalemillHost host{};  // the table every plug-in receives at load; filled on the first load
 };
 
 }  // namespace talemill

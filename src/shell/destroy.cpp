@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
+#include "plugin/dll_cache.h"
 #include "plugin/ogg_player_binding.h"
 #include "script/csv.h"
 #include "shell/shell.h"
@@ -13,6 +14,7 @@ namespace talemill {
 void DestroyHandling(EngineState& st, int exitCode) {
   // 1. The ogg player's Finalize.
   ReleaseOggPlayer(st);
+  ReleaseDllCache(st);
   // 2. A DirectShow-style movie still playing is stopped (movies).
   // 3. A temporary CSV copy is closed and deleted (data commands).
   CloseCsvFile(st);
