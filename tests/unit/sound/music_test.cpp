@@ -193,8 +193,10 @@ std::vector<std::string>& PluginCalls() {
 }
 int32_t FakeOpen(int32_t ch, const char* path, int32_t, int32_t) {
   const std::string p(path);
-  PluginCalls().push_back("open " + std::to_string(ch) + " " + p.substr(p.find_last_of('/') + 1));
-  return p.find("plug") != std::string::npos ? 1 : 0;
+  // Only the file name counts: the folder the tests run in may have any name.
+  const std::string name = p.substr(p.find_last_of('/') + 1);
+  PluginCalls().push_back("open " + std::to_string(ch) + " " + name);
+  return name.find("plug") != std::string::npos ? 1 : 0;
 }
 void FakeClose(int32_t ch) { PluginCalls().push_back("close " + std::to_string(ch)); }
 void FakePlay(int32_t ch, int32_t loop) {
