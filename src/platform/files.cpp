@@ -90,6 +90,19 @@ std::optional<std::string> FindEntry(const std::string& dir, const std::string& 
 
 }  // namespace
 
+std::vector<std::string> ListFolder(const std::string& hostPath) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(hostPath.empty() ? "." : hostPath.c_str());
+  if (!d) return names;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view entry = e->d_name;
+    if (entry != "." && entry != "..") names.emplace_back(entry);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::optional<std::string> FindFile(const std::string& dir, std::string_view name) {
   if (name.empty()) return std::nullopt;
   const bool absolute = name.front() == '/';

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talemill::platform {
 
@@ -16,6 +17,8 @@ std::optional<std::string> FindFile(const std::string& dir, std::string_view nam
 std::string ResolvePath(const std::string& dir, std::string_view name);
 
 bool ReadWholeFile(const std::string& hostPath, std::string& out);
+// The names in a folder (not "." or ".."), in byte order; empty when it cannot be read.
+std::vector<std::string> ListFolder(const std::string& hostPath);
 
 // Writing inside a folder (the game folder, the engine's data folder). `hostPath` lies inside
 // `folder`, as ResolvePath gives it. Every folder on the way is opened from `folder` without

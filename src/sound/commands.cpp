@@ -8,6 +8,7 @@
 #include "core/sjis.h"
 #include "script/readers.h"
 #include "script/variables.h"
+#include "sound/cd.h"
 #include "sound/runtime.h"
 #include "sound/sound.h"
 #include "sound/sound_ops.h"
@@ -145,11 +146,33 @@ void CmdDelBgmVol(EngineState& st, const CommandDef&) { st.sound.bgmSliderNarrow
 void CmdPlay(EngineState& st, const CommandDef& cmd) {
   const std::string name = ReadString(st);
   if (name.empty()) return;
-  if (name[0] == '*') return;  // CD tracks: this build has no CD audio
+  if (name[0] == '*') {
+    PlayCdTrack(st, CdTrackOfPlayName(name), (cmd.arg & kLoop) != 0);
+    return;
+  }
   StartMidi(st, name, (cmd.arg & kLoop) != 0);
 }
 
-void CmdPlayStop(EngineState& st, const CommandDef&) { StopMidi(st); }
+void CmdPlayStop(EngineState& st, const CommandDef&) {
+  StopCd(st, true);
+  StopMidi(st);
+}
+
+// --- CD -------------------------------------------------------------------------------------
+
+void CmdCdFadeOut(EngineState& st, const CommandDef&) { st.sound.cdFadeOutMs = ReadNumber(st); }
+void CmdSetCdVol(EngineState& st, const CommandDef&) { SetCdVolume(st, ReadNumber(st)); }
+
+void CmdGetCdVol(EngineState& st, const CommandDef&) {
+  StoreGetter(st, "getcdvolの第一引数は数字変数です。", CdVolume(st));
+}
+
+void CmdSetCdRestoreVol(EngineState& st, const CommandDef&) { st.sound.cdRestoreVolume = ReadNumber(st); }
+void CmdResetCdRestoreVol(EngineState& st, const CommandDef&) { st.sound.cdRestoreVolume = -1; }
+
+void CmdRestoreCdVol(EngineState& st, const CommandDef&) {
+  if (st.sound.cdRestoreVolume != -1) SetCdVolume(st, st.sound.cdRestoreVolume);
+}
 
 void CmdStop(EngineState& st, const CommandDef&) {
   StopMidi(st);
@@ -207,6 +230,12 @@ const CommandDef kCommands[] = {
     {"playonce", CmdPlay, false, 0},
     {"playstop", CmdPlayStop},
     {"stop", CmdStop},
+    {"cdfadeout", CmdCdFadeOut},
+    {"setcdvol", CmdSetCdVol},
+    {"getcdvol", CmdGetCdVol},
+    {"setcdrestorevol", CmdSetCdRestoreVol},
+    {"resetcdrestorevol", CmdResetCdRestoreVol},
+    {"restorecdvol", CmdRestoreCdVol},
 };
 
 }  // namespace

@@ -20,6 +20,8 @@ bool FastFades(EngineState& st) {
   return st.platform && (st.platform->KeyHeld(platform::Key::LCtrl) || st.platform->KeyHeld(platform::Key::RCtrl));
 }
 
+bool CdFadeOffSet(const EngineState& st) { return st.shell.CdFadeOff; }
+
 bool ShuttingDown(const EngineState& st) { return st.shell.ShutdownInProgress; }
 
 const OggPlayerPlugin& Tmogg(const EngineState& st) { return st.plugin.oggPlayer; }

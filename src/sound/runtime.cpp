@@ -4,6 +4,7 @@
 
 #include "core/engine_state.h"
 #include "platform/platform.h"
+#include "sound/cd.h"
 #include "sound/sound_ops.h"
 
 namespace talemill {
@@ -79,6 +80,7 @@ void SetPlayerGain(EngineState& st, int player, int millibels) {
 void FeedStreams(SoundRuntime& rt) {
   FeedOne(rt.music);
   FeedOne(rt.midi);
+  FeedOne(rt.cd);
 }
 
 bool StartStream(EngineState& st, StreamFeed& feed, int player, std::unique_ptr<platform::AudioDecoder> decoder,
@@ -145,6 +147,8 @@ void DrainMixerNotices(EngineState& st) {
         } else if (n.player == kMidiPlayer && s.midiPlaying && n.serial == s.midiSerial) {
           s.midiPlaying = false;
           LogSoundStop(st, "midi", s.midiName, "end");
+        } else if (n.player == kCdPlayer) {
+          CdTrackEnded(st, n.serial);
         } else if (n.player == kWavePlayer && s.wavePlaying && n.serial == s.waveSerial) {
           s.wavePlaying = false;
           LogSoundStop(st, "wave", s.waveName, "end");

@@ -28,6 +28,7 @@ struct SoundRuntime {
   bool headless = true;
   StreamFeed music;
   StreamFeed midi;
+  StreamFeed cd;
   uint32_t nextSerial = 1;
 };
 

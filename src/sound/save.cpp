@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/engine_state.h"
+#include "sound/cd.h"
 #include "sound/sound.h"
 #include "sound/sound_ops.h"
 
@@ -43,6 +44,8 @@ SoundSaveRecord SoundForSave(const EngineState& st) {
   r.loopLoopName = s.loopLoopName;
   r.waveName = s.waveName;
   r.waveLoop = s.waveLoop;
+  r.cdTrack = s.cdTrack;
+  r.cdLoop = s.cdLoop ? 1 : 0;
   return r;
 }
 
@@ -58,6 +61,7 @@ void RestoreSoundFromSave(EngineState& st, const SoundSaveRecord& rec) {
   if (!rec.musicName.empty()) StartMusic(st, rec.musicName, rec.musicLoop, false);
   s.fadeInMs = fadeIn;
   if (!rec.loopIntroName.empty()) StartLoopBgm(st, rec.loopIntroName, rec.loopLoopName);
+  if (rec.cdTrack > 0) PlayCdTrack(st, rec.cdTrack, rec.cdLoop != 0);
 }
 
 }  // namespace talemill

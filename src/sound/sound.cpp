@@ -3,6 +3,7 @@
 #include "core/engine_state.h"
 #include "platform/platform.h"
 #include "script/script_calls.h"
+#include "sound/cd.h"
 #include "sound/runtime.h"
 #include "sound/sound_ops.h"
 
@@ -52,6 +53,7 @@ void SoundHousekeeping(EngineState& st) {
   DrainMixerNotices(st);
   ReleaseEndedChannels(st);
   DuckMusic(st);
+  CdTick(st);
 }
 
 void SoundShutdown(EngineState& st) {
@@ -108,6 +110,8 @@ void StopEverySound(EngineState& st) {
   StopMusic(st);
   st.sound.fadeOutMs = fade;
   StopMidi(st);
+  StopCd(st, false);
+  st.sound.cdDeviceOpen = false;  // the track files are looked up again on the next play
   StopWave(st);
   for (int ch = 0; ch < kBankChannelCount; ++ch) StopChannel(st, ch);
 }

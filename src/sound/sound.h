@@ -1,6 +1,7 @@
 #pragma once
 // What the sound subsystem offers the rest of the engine. Channel numbers: 0 voice, 1-49 sound
 // effects, 50-51 the music pair; numbers outside 0-51 are ignored everywhere.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -82,10 +83,12 @@ struct SoundSaveRecord {
   std::string loopIntroName, loopLoopName;
   std::string waveName;  // the wave channel's name; restarted only when it loops
   bool waveLoop = false;
+  int32_t cdTrack = -1;  // the CD track asked for; -1 none
+  int32_t cdLoop = 0;
 };
 SoundSaveRecord SoundForSave(const EngineState& st);
-// Loading a save: every sound stops without fades, then MIDI, a looping wave channel, the music
-// and the music pair start again, in that order. (CD tracks are not part of this build.)
+// Loading a save: every sound stops without fades, then MIDI, a looping wave channel, the music,
+// the music pair and the CD track start again, in that order.
 void RestoreSoundFromSave(EngineState& st, const SoundSaveRecord& rec);
 
 }  // namespace talemill

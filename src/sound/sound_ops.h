@@ -64,7 +64,7 @@ std::optional<PluginSoundSource> FindPluginSoundSource(EngineState& st, std::str
 void MissingSoundFile(EngineState& st, std::string_view name, bool silenced);
 
 // --- The transcript (events.cpp) ------------------------------------------------------------
-// `label`: "0" ... "51", "music", "midi" or "wave".
+// `label`: "0" ... "51", "music", "midi", "wave" or "cd".
 void LogSoundStart(EngineState& st, std::string_view label, std::string_view file, int attenuation, bool loop);
 void LogSoundStop(EngineState& st, std::string_view label, std::string_view file, std::string_view reason);
 std::string ChannelLabel(int ch);
@@ -76,6 +76,7 @@ bool SkipSilencesEffects(const EngineState& st);      // skip mode without `mode
 bool SoundEffectsOff(const EngineState& st);          // the menu bar's switch
 bool FastFades(EngineState& st);                      // skip mode or the skip key held
 bool ShuttingDown(const EngineState& st);
+bool CdFadeOffSet(const EngineState& st);             // config.txt "cdfadeoff"
 // The ogg player plug-in as the shell bound it (InUse() false when the game has none).
 const OggPlayerPlugin& Tmogg(const EngineState& st);
 

@@ -17,6 +17,8 @@ struct SoundRuntimeDeleter {
 
 // The ogg player plug-in's music channel (0-51 mirror the bank).
 constexpr int kTmoggMusicChannel = 99;
+// The CD volume's range (`setcdvol`, `getcdvol`): 0 silent ... 65535 full.
+constexpr int kCdVolumeMax = 65535;
 
 // One channel of the bank. Attenuation is 100 - volume (0 full, 100 silent).
 struct BankChannel {
@@ -72,6 +74,21 @@ struct SoundState {
   bool waveVoice = false;  // plays a `v` voice: a click cuts it
   bool wavePlaying = false;
   uint32_t waveSerial = 0;
+
+  // CD music: track N is the file "cd/trackNN.*" of the game folder.
+  bool cdAudioOn = true;  // the menu bar's switch; off, every CD operation does nothing
+  bool cdDeviceOpen = false;  // the track files have been looked up
+  std::vector<std::string> cdTrackFiles;  // host paths by track number (index 0 unused)
+  int cdTrackCount = 0;  // the highest track number with a file
+  int cdTrack = -1;      // the current track; -1 when no CD music
+  bool cdLoop = false;
+  bool cdPlaying = false;
+  std::string cdFile;  // the sounding track's name, for the transcript
+  int cdRestartCounter = 0;  // ticks spent waiting to restart a looping track
+  int cdFadeOutMs = 1000;
+  int cdVolume = kCdVolumeMax;  // our own gain on the CD player, in the script's raw units
+  int cdRestoreVolume = -1;     // -1: none remembered
+  uint32_t cdSerial = 0;
 
   std::vector<std::string> soundPlugins;  // "dll|ext", lower case
   std::array<std::string, 2> clickVoice;

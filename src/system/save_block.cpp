@@ -101,10 +101,10 @@ void TransferBlock(IO& io, SaveBlock& b) {
   io.Int(g.negaMode);
   io.Str(s.midiName);
   io.Str(s.waveName);
-  io.Int(b.cdTrack);
+  io.Int(s.cdTrack);
   Flag(io, s.midiLoop);
   Flag(io, s.waveLoop);
-  io.Int(b.cdLoop);
+  io.Int(s.cdLoop);
   Flag(io, s.musicLoop);
   Flag(io, s.musicKeptInSaves);
   io.Str(s.musicName);

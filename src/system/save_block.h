@@ -26,8 +26,6 @@ struct SaveBlock {
   ScriptSaveRecord script;
   SoundSaveRecord sound;
   int32_t rightClickEnabled = 1;
-  // CD audio is not part of this build: no track, no loop.
-  int32_t cdTrack = -1, cdLoop = 0;
   std::string buttonDefinition;
   int32_t backlogColumn = 0;
 };
