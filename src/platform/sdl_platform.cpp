@@ -217,7 +217,8 @@ class SdlPlatform final : public Platform {
     auto box = std::make_unique<ImGuiBox>(win_.overlay->NextPanelId(), SjisToUtf8(titleSjis), SjisToUtf8(textSjis),
                                           buttons, icon);
     ImGuiBox& shown = *box;
-    RunModal(std::move(box));
+    const ModalGuard guard(*this, std::move(box));  // the box lives until the answer is read
+    while (!shown.Done()) ModalTurn();
     return shown.Answer();
   }
 
@@ -336,15 +337,9 @@ class SdlPlatform final : public Platform {
   }
 
  private:
-  // Shows a modal panel and waits in it until it is done: only the overlay sees the input, the
+  // A modal panel waits in ModalTurn until it is done: only the overlay sees the input, the
   // picture is drawn when something changed, and the timer and a termination signal still
-  // reach the engine. The panel is taken down however the wait ends.
-  void RunModal(std::unique_ptr<ImGuiPanel> panel) {
-    ImGuiPanel& top = *panel;
-    const ModalGuard guard(*this, std::move(panel));
-    while (!top.Done()) ModalTurn();
-  }
-
+  // reach the engine.
   // Puts a modal panel up (showing the window first if need be) and takes it down again however
   // the wait ends.
   class ModalGuard {
