@@ -1,5 +1,7 @@
 #include "graphics/image_tag.h"
 
+#include <algorithm>
+
 namespace talemill {
 
 namespace {
@@ -108,7 +110,9 @@ TagError ParseCells(TagReader& r, ImageTag& out) {
     }
     r.SkipBlanks();
   } else {
-    out.cellDelay = r.Number();
+    // A plain timing is a count of milliseconds. A negative one would read as the marker of a
+    // delay list that was never given, so it is taken as 0.
+    out.cellDelay = std::max(r.Number(), 0);
   }
   if (!r.Take(',')) return TagError::Syntax;
   const int loop = r.Number();

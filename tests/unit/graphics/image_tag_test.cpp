@@ -57,6 +57,10 @@ TEST(ImageTag, CellsAndTimings) {
   ASSERT_EQ(ParseImageTag(":c/2,<100,200>,0;x.bmp", t), TagError::None);
   EXPECT_EQ(t.cellDelay, kDelayList);
   EXPECT_EQ(t.delays, (std::vector<int>{100, 200}));
+  // A negative plain timing never stands for a delay list that was not given.
+  ASSERT_EQ(ParseImageTag(":a/3,-1,0;x.bmp", t), TagError::None);
+  EXPECT_EQ(t.cellDelay, 0);
+  EXPECT_TRUE(t.delays.empty());
   ASSERT_EQ(ParseImageTag(":c/4,50,3;x.bmp", t), TagError::None);
   EXPECT_EQ(t.cellDelay, kNeverAdvance);
   EXPECT_EQ(t.loopMode, LoopMode::None);
