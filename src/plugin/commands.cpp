@@ -5,9 +5,11 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "core/exit.h"
 #include "core/fatal.h"
-#include "graphics/compose.h"
+#include "platform/platform.h"
 #include "plugin/dll_cache.h"
+#include "plugin/host_api.h"
 #include "script/readers.h"
 #include "talemill/plugin.h"
 
@@ -25,12 +27,18 @@ void ExecDllCommand(EngineState& st, const CommandDef&) {
   if (!main) FatalError(st, "エラー", "exec_dllへのDLL指定が不正です");
   int number = st.script.returnNumber;
   std::array<char, TALEMILL_RETURN_STRING_BYTES> returned{};
-  const int result = main(nullptr, nullptr, parameters.c_str(), &number, returned.data());
+  // While the flag is set, a close the player confirms in TmilDoEvents only marks the shutdown:
+  // the run ends here, after the plug-in has returned, never inside its code.
+  st.plugin.plugInRunning = true;
+  const int result = main(nullptr, PluginWindowContext(st), parameters.c_str(), &number, returned.data());
+  st.plugin.plugInRunning = false;
+  if (st.shell.ShutdownInProgress) EndRun(st, kExitOk);
   // Whatever the plug-in did to the buffer, it is read within its size.
   returned.back() = '\0';
   st.script.returnNumber = number;
   st.script.returnString = std::string(returned.data(), ::strnlen(returned.data(), kMaxStringBytes));
-  if (result == 1) AddDirtyScreen(st);
+  // 1: the window shows the screen picture again, as a repaint would.
+  if (result == 1 && st.platform) st.platform->Present();
 }
 
 const CommandDef kCommands[] = {
