@@ -13,3 +13,8 @@ set_tests_properties(Shell.TerminalReportsAndTermination PROPERTIES TIMEOUT 60)
 add_test(NAME Shell.CheckReportsBrokenGameAndDemoIsClean
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check/check_test.sh $<TARGET_FILE:talemill> ${PROJECT_SOURCE_DIR}/demo)
 set_tests_properties(Shell.CheckReportsBrokenGameAndDemoIsClean PROPERTIES TIMEOUT 60)
+# --version, --help, and a bare start with and without a script in the working folder.
+add_test(NAME Shell.CommandLineVersionAndBareStart
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/shell/command_line_test.sh $<TARGET_FILE:talemill>
+                 $<TARGET_FILE:talemill-pack> ${PROJECT_VERSION})
+set_tests_properties(Shell.CommandLineVersionAndBareStart PROPERTIES TIMEOUT 60)
