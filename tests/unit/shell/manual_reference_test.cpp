@@ -42,7 +42,7 @@ std::vector<SubsystemTables> Subsystems() {
       {"text", {TextCommands()}},
       {"graphics", {GraphicsCommands()}},
       {"archive", {ArchiveCommands()}},
-      {"sound", {SoundCommands()}},
+      {"sound", {SoundCommands(), MovieCommands()}},
       {"input", {InputCommands(), TrapCommands()}},
       {"system", {SystemCommands(), SaveCommands(), SystemMenuCommands()}},
       {"plugin", {PluginCommands()}},
@@ -115,7 +115,10 @@ TEST(ManualReference, TheSubsystemsHoldEveryRegisteredTable) {
   for (CommandSpan t : AllCommandTables()) {
     for (const CommandDef& c : t) registered.insert(c.name);
   }
-  EXPECT_EQ(mapped, registered) << "a command table is registered that this test does not place in a subsystem";
+  for (const std::string& name : registered) {
+    EXPECT_TRUE(mapped.count(name)) << "`" << name << "` comes from a table that Subsystems() does not place";
+  }
+  for (const std::string& name : mapped) EXPECT_TRUE(registered.count(name)) << "`" << name << "` is not registered";
 }
 
 TEST(ManualReference, EveryCommandHasOneEntryInItsSubsystemsPage) {
