@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The manual's tutorial game (docs/manual/tutorial-game) played headless in a copy of its folder:
-# it plays to its end with a choice and a save from the system menu, and a second start loads
-# that save and plays to the end again. No error box on the way.
+# `talemill check` finds nothing to report; it plays to its end with a choice and a save from the
+# system menu, and a second start loads that save and plays to the end again. No error box on
+# the way.
 set -euo pipefail
 engine="$1"
 game="$2"
@@ -27,6 +28,7 @@ play() {  # play NAME: runs the engine with timelines/NAME.txt, the transcript i
   fi
 }
 
+"$engine" check "$work/game" || { echo "talemill check reported problems in the tutorial game"; exit 1; }
 play play
 grep -q '"file":"se\\\\bell.wav"' "$work/play.jsonl" || { echo "play: the bell was not heard"; exit 1; }
 grep -q '"file":"bgm\\\\theme.ogg"' "$work/play.jsonl" || { echo "play: the music did not start"; exit 1; }

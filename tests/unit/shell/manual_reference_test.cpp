@@ -49,12 +49,6 @@ std::vector<SubsystemTables> Subsystems() {
   };
 }
 
-// The pages written so far; the others follow in the same form.
-bool PageWritten(const SubsystemTables& s) {
-  const std::set<std::string> written = {"script", "text", "input", "system", "shell"};
-  return written.count(s.page) > 0;
-}
-
 fs::path ReferenceDir() { return fs::path(TALEMILL_SOURCE_DIR) / "docs/manual/reference"; }
 
 struct DocumentedName {
@@ -99,9 +93,8 @@ TEST(ManualReference, EveryPageIsASubsystemsPage) {
     if (e.path().extension() != ".md") continue;
     EXPECT_TRUE(pages.count(e.path().stem().string())) << e.path() << " names no subsystem";
   }
-  for (const SubsystemTables& s : Subsystems()) {
-    if (!PageWritten(s)) continue;
-    EXPECT_TRUE(fs::exists(ReferenceDir() / (std::string(s.page) + ".md"))) << "no reference page for " << s.page;
+  for (const std::string& page : pages) {
+    EXPECT_TRUE(fs::exists(ReferenceDir() / (page + ".md"))) << "no reference page for " << page;
   }
 }
 
@@ -124,7 +117,6 @@ TEST(ManualReference, TheSubsystemsHoldEveryRegisteredTable) {
 TEST(ManualReference, EveryCommandHasOneEntryInItsSubsystemsPage) {
   const std::multimap<std::string, DocumentedName> documented = AllDocumentedNames();
   for (const SubsystemTables& s : Subsystems()) {
-    if (!PageWritten(s)) continue;
     for (CommandSpan t : s.tables) {
       for (const CommandDef& c : t) {
         const auto [first, last] = documented.equal_range(c.name);
