@@ -84,13 +84,23 @@ void DrawBackground(EngineState& st, const Rect& r) {
 // (sprites 0-9, the bars and numbers) stay out.
 bool SayaHidesParts(const GraphicsState& g) { return g.modeSaya && g.menuTakesWindowDown; }
 
+// A "*n" slot: layer plug-in n draws itself in the slot's place (nothing for a bad number).
+void DrawLayerSlot(EngineState& st, const SpriteSlot& slot, const Rect& r) {
+  const int layer = LayerOfTag(slot.tag);
+  if (layer >= 0 && st.graphics.pluginCalls.drawLayer) st.graphics.pluginCalls.drawLayer(st, layer, st.graphics.composition.surface, r);
+}
+
 void DrawSprites(EngineState& st, const Rect& r, int from, int downTo) {
   GraphicsState& g = st.graphics;
   if (g.allSpritesHidden) return;
   if (SayaHidesParts(g)) downTo = std::max(downTo, 10);
   for (int n = from; n >= downTo; --n) {
     SpriteSlot& slot = g.slots[static_cast<size_t>(n)];
-    if (!SlotDrawn(g, n) || IsLayerSlot(slot)) continue;  // layer plug-ins are not available here
+    if (!SlotDrawn(g, n)) continue;
+    if (IsLayerSlot(slot)) {
+      DrawLayerSlot(st, slot, r);
+      continue;
+    }
     DrawSprite(st, slot.sprite, g.composition.surface, &r, slot.x, slot.y);
   }
 }
@@ -170,6 +180,12 @@ bool AdvanceCell(Sprite& s, int64_t now) {
   return true;
 }
 
+// A shown "*n" slot's turn of the animation tick: true when its layer changed.
+bool TickLayerSlot(EngineState& st, const SpriteSlot& slot, int64_t now) {
+  const int layer = LayerOfTag(slot.tag);
+  return layer >= 0 && st.graphics.pluginCalls.tickLayer && st.graphics.pluginCalls.tickLayer(st, layer, now);
+}
+
 }  // namespace
 
 Rect WholeScreen(const EngineState& st) { return Rect{0, 0, st.ScreenWidth - 1, st.ScreenHeight - 1}; }
@@ -244,7 +260,14 @@ void AdvanceAnimations(EngineState& st) {
   bool changed = false;
   for (int n = 0; n < kSpriteSlots; ++n) {
     SpriteSlot& slot = g.slots[static_cast<size_t>(n)];
-    if (slot.tag.empty() || !slot.visible || IsLayerSlot(slot)) continue;
+    if (slot.tag.empty() || !slot.visible) continue;
+    if (IsLayerSlot(slot)) {
+      if (TickLayerSlot(st, slot, now)) {
+        AddDirtyScreen(st);
+        changed = true;
+      }
+      continue;
+    }
     if (AdvanceCell(slot.sprite, now)) {
       DirtySprite(st, n);
       changed = true;
