@@ -9,3 +9,8 @@ add_test(NAME Shell.TerminalReportsAndTermination
                  ${CMAKE_CURRENT_SOURCE_DIR}/games/shell/error_excerpt_cut_on_character/game
                  ${CMAKE_CURRENT_SOURCE_DIR}/shell/endless_game)
 set_tests_properties(Shell.TerminalReportsAndTermination PROPERTIES TIMEOUT 60)
+# --version, --help, and a bare start with and without a script in the working folder.
+add_test(NAME Shell.CommandLineVersionAndBareStart
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/shell/command_line_test.sh $<TARGET_FILE:talemill>
+                 $<TARGET_FILE:talemill-pack> ${PROJECT_VERSION})
+set_tests_properties(Shell.CommandLineVersionAndBareStart PROPERTIES TIMEOUT 60)

@@ -100,7 +100,10 @@ bool StoreValue(ValueOption option, const std::string& value, Options& out, std:
 const char* UsageText() {
   return "usage: talemill [--headless] [--timeline FILE] [--transcript FILE] [--frames DIR]\n"
          "                [--max-ms N] [--seed N] [--date \"YYYY-MM-DD HH:MM:SS\"] [--scale N]\n"
-         "                [--audio-out FILE.wav] [GAME_DIR]\n";
+         "                [--audio-out FILE.wav] [GAME_DIR]\n"
+         "       talemill --version | --help\n"
+         "Plays the game in GAME_DIR (default: the working folder, when it holds a script).\n"
+         "See talemill(1).\n";
 }
 
 bool ParseDateTime(std::string_view text, LocalDateTime& out) {
@@ -137,6 +140,10 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       opts.help = true;
       continue;
     }
+    if (arg == "--version") {
+      opts.version = true;
+      continue;
+    }
     bool matched = false;
     for (const ValueOptionName& vo : kValueOptions) {
       if (arg != vo.name) continue;
@@ -157,7 +164,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
       return false;
     }
     opts.gameDir = arg;
-    haveGameDir = true;
+    opts.gameDirGiven = haveGameDir = true;
   }
   out = opts;
   return true;

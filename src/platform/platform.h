@@ -256,6 +256,7 @@ class Platform {
 struct Options {
   bool headless = false;
   std::string gameDir = ".";
+  bool gameDirGiven = false;  // false: the working folder, played only when it holds a script
   std::string timelineFile;
   std::string transcriptFile;  // empty: stderr
   std::string framesDir;
@@ -263,7 +264,8 @@ struct Options {
   uint32_t seed = 0;
   std::string date = "2000-01-01 00:00:00";
   int scale = 1;
-  bool help = false;  // --help: print the usage and stop
+  bool help = false;     // --help: print the usage and stop
+  bool version = false;  // --version: print the version and stop
   std::string audioOutFile;  // --audio-out: a headless run keeps everything it mixed here (WAV)
 };
 

@@ -23,10 +23,12 @@ bool ReadGameFile(const EngineState& st, const std::string& name, std::string& o
   return path && platform::IsRegularFile(*path) && platform::ReadWholeFile(*path, out);
 }
 
-bool GameFileExists(const EngineState& st, const std::string& name) {
-  std::optional<std::string> path = platform::FindFile(st.shell.gameDir, name);
+bool FileIn(const std::string& folder, const std::string& name) {
+  std::optional<std::string> path = platform::FindFile(folder, name);
   return path && platform::IsRegularFile(*path);
 }
+
+bool GameFileExists(const EngineState& st, const std::string& name) { return FileIn(st.shell.gameDir, name); }
 
 // The file's bytes as a text-mode read gives them: CR LF becomes LF, 0x1A ends the file.
 void AppendTextMode(std::string& out, const std::string& bytes) {
@@ -102,6 +104,15 @@ void ReadFirstLineOptions(EngineState& st) {
 }
 
 }  // namespace
+
+bool FolderHasScript(const std::string& folder) {
+  if (FileIn(folder, "tmscript.dat") || FileIn(folder, "tmscript.zat")) return true;
+  for (int i = 0; i < kScriptFiles; ++i) {
+    if (FileIn(folder, std::to_string(i) + ".txt")) return true;
+    if (i < 10 && FileIn(folder, "0" + std::to_string(i) + ".txt")) return true;
+  }
+  return false;
+}
 
 void LoadScript(EngineState& st) {
   st.FileEndTable.fill(0);

@@ -16,6 +16,10 @@ void RegisterSoundCalls(EngineState& st, void (*voiceShortcut)(EngineState&, cha
   st.script.calls.stopAllSound = stopAllSound;
 }
 
+void RegisterLaunchStop(EngineState& st, void (*stopForLaunch)(EngineState&)) {
+  st.script.calls.stopForLaunch = stopForLaunch;
+}
+
 void RegisterResourceCalls(EngineState& st, bool (*resourceExists)(EngineState&, std::string_view),
                            bool (*extractResource)(EngineState&, std::string_view, std::string&)) {
   st.script.calls.resourceExists = resourceExists;

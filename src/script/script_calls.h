@@ -22,6 +22,8 @@ struct ScriptCalls {
   void (*voiceShortcut)(EngineState&, char kind, std::string_view file) = nullptr;
   // Sound: stop all sound at once (`definereset`).
   void (*stopAllSound)(EngineState&) = nullptr;
+  // Sound: before a program starts (`winexec`), the MIDI music, the CD and the wave player stop.
+  void (*stopForLaunch)(EngineState&) = nullptr;
   // Archives: whether a resource is on disk or, with the archives on, in them (`fileexist`), and
   // taking one out into a temporary file that the caller removes (`readfile`, `csvopen`).
   bool (*resourceExists)(EngineState&, std::string_view name) = nullptr;
@@ -41,6 +43,7 @@ void RegisterTextCalls(EngineState& st, void (*displayLine)(EngineState&),
                        void (*resumeTextWait)(EngineState&, char mark));
 void RegisterSoundCalls(EngineState& st, void (*voiceShortcut)(EngineState&, char, std::string_view),
                         void (*stopAllSound)(EngineState&));
+void RegisterLaunchStop(EngineState& st, void (*stopForLaunch)(EngineState&));
 void RegisterResourceCalls(EngineState& st, bool (*resourceExists)(EngineState&, std::string_view),
                            bool (*extractResource)(EngineState&, std::string_view, std::string&));
 void RegisterLayerPluginFinalizer(EngineState& st, void (*finalizeLayerPlugins)(EngineState&));

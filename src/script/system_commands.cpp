@@ -153,6 +153,9 @@ void CmdWinExec(EngineState& st, const CommandDef&) {
   std::string line = ReadString(st);
   ReadComma(st);
   int wait = ReadNumber(st);
+  // The launched program may want the sound device: the MIDI music, the CD and the wave player
+  // stop first.
+  if (st.script.calls.stopForLaunch) st.script.calls.stopForLaunch(st);
   if (!st.platform) return;
   if (st.platform->IsHeadless()) {
     NoteLaunch(st, "winexec", line);

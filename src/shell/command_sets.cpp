@@ -16,7 +16,7 @@ namespace talemill {
 
 std::vector<CommandSpan> AllCommandTables() {
   return {ScriptCommands(), ShellCommands(), DialogCommands(), TextCommands(), GraphicsCommands(), ArchiveCommands(),
-          SoundCommands(), InputCommands(), TrapCommands(), SystemCommands(), SaveCommands(),
+          SoundCommands(), MovieCommands(), InputCommands(), TrapCommands(), SystemCommands(), SaveCommands(),
           SystemMenuCommands(), PluginCommands()};
 }
 

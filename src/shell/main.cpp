@@ -6,7 +6,9 @@
 #include "core/exit.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "script/load_script.h"
 #include "shell/shell.h"
+#include "talemill_version.h"
 
 int main(int argc, char** argv) {
   using namespace talemill;
@@ -19,6 +21,16 @@ int main(int argc, char** argv) {
   if (opts.help) {
     std::fputs(platform::UsageText(), stdout);
     return kExitOk;
+  }
+  if (opts.version) {
+    std::puts("talemill " TALEMILL_VERSION);
+    return kExitOk;
+  }
+  // Started bare outside a game folder (from a menu, a new user trying it): say how to use it
+  // rather than play an empty folder into an error box.
+  if (!opts.gameDirGiven && !FolderHasScript(opts.gameDir)) {
+    std::fputs(platform::UsageText(), stderr);
+    return kExitUsage;
   }
   if (!platform::IsDirectory(opts.gameDir)) {
     std::fprintf(stderr, "talemill: no game folder %s\n", opts.gameDir.c_str());

@@ -1,6 +1,6 @@
 #pragma once
 // The mixer: the 52 bank channels (0 voice, 1-49 sound effects, 50-51 the music pair), the
-// music player, the MIDI player, the wave player and the CD player, summed into 44.1 kHz 16-bit
+// music player, the MIDI player, the wave player, the CD player and a movie's sound, summed into 44.1 kHz 16-bit
 // stereo.
 //
 // Threads: the script thread posts commands, sets gains and takes notices; the audio thread
@@ -20,7 +20,8 @@ constexpr int kMusicPlayer = 52;
 constexpr int kMidiPlayer = 53;
 constexpr int kWavePlayer = 54;
 constexpr int kCdPlayer = 55;  // CD music from track files
-constexpr int kPlayerCount = 56;
+constexpr int kMoviePlayer = 56;  // a movie's sound
+constexpr int kPlayerCount = 57;
 constexpr int kMixRate = 44100;
 // Gains are in hundredths of a decibel; this and anything lower is silence.
 constexpr int kSilenceMillibels = -10000;

@@ -8,6 +8,7 @@
 
 #include "platform/audio_decode.h"
 #include "platform/audio_output.h"
+#include "platform/movie_decode.h"
 #include "sound/mixer.h"
 
 namespace talemill {
@@ -29,6 +30,11 @@ struct SoundRuntime {
   StreamFeed music;
   StreamFeed midi;
   StreamFeed cd;
+  // The playing movie's decoder, the stream its sound goes into and the picture the window
+  // shows meanwhile.
+  std::unique_ptr<platform::MovieDecoder> movie;
+  SoundStream* movieStream = nullptr;  // owned by the mixer once loaded
+  Surface movieFrame;
   uint32_t nextSerial = 1;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 #include "script/script_calls.h"
 #include "sound/cd.h"
+#include "sound/movie.h"
 #include "sound/runtime.h"
 #include "sound/sound_ops.h"
 
@@ -30,6 +31,13 @@ void PlayVoiceShortcutStatement(EngineState& st, char kind, std::string_view fil
   PlayVoiceShortcut(st, route, file);
 }
 
+// `winexec`: the players a launched program could want to use stop.
+void StopForLaunch(EngineState& st) {
+  StopMidi(st);
+  StopCd(st, false);
+  StopWave(st);
+}
+
 }  // namespace
 
 void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFile) {
@@ -44,7 +52,10 @@ void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFil
   if (st.platform) st.platform->SetBackgroundTurn(kSoundTurnMs, [&st] { CheckLoopBgmIntro(st); });
 }
 
-void InstallSound(EngineState& st) { RegisterSoundCalls(st, PlayVoiceShortcutStatement, StopEverySound); }
+void InstallSound(EngineState& st) {
+  RegisterSoundCalls(st, PlayVoiceShortcutStatement, StopEverySound);
+  RegisterLaunchStop(st, StopForLaunch);
+}
 
 void SoundHousekeeping(EngineState& st) {
   SoundRuntime& rt = Runtime(st);
@@ -54,6 +65,7 @@ void SoundHousekeeping(EngineState& st) {
   ReleaseEndedChannels(st);
   DuckMusic(st);
   CdTick(st);
+  MovieTick(st);
 }
 
 void SoundShutdown(EngineState& st) {
@@ -104,6 +116,7 @@ void CutWaveVoice(EngineState& st) {
 void StopEverySound(EngineState& st) {
   SyncMixer(st);
   DrainMixerNotices(st);
+  StopMovie(st, "stop");
   StopLoopBgm(st, false);
   const int fade = st.sound.fadeOutMs;
   st.sound.fadeOutMs = 0;
@@ -117,6 +130,7 @@ void StopEverySound(EngineState& st) {
 }
 
 void StopAllSound(EngineState& st, bool withWave) {
+  StopMovie(st, "stop");
   StopLoopBgm(st, false);
   StopMidi(st);
   if (withWave) StopWave(st);

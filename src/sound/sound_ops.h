@@ -9,6 +9,7 @@ namespace talemill {
 
 struct EngineState;
 struct OggPlayerPlugin;
+struct Surface;
 
 // --- Bank channels 0-51 (channels.cpp) ---------------------------------------------------
 inline bool IsBankChannel(int ch) { return ch >= 0 && ch < 52; }
@@ -77,6 +78,13 @@ bool SoundEffectsOff(const EngineState& st);          // the menu bar's switch
 bool FastFades(EngineState& st);                      // skip mode or the skip key held
 bool ShuttingDown(const EngineState& st);
 bool CdFadeOffSet(const EngineState& st);             // config.txt "cdfadeoff"
+// A reset from the menu bar is pending, or the run is ending: a movie's wait ends at once.
+bool MovieMustEnd(const EngineState& st);
+// A left click has arrived since the last look (the flag is cleared).
+bool TakeLeftClick(EngineState& st);
+void ClearPendingClick(EngineState& st);
+// The screen picture the window shows when no movie covers it (nullptr before there is one).
+const Surface* ShownScreen(const EngineState& st);
 // The ogg player plug-in as the shell bound it (InUse() false when the game has none).
 const OggPlayerPlugin& Tmogg(const EngineState& st);
 

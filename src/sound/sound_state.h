@@ -34,6 +34,20 @@ struct BankChannel {
 
 enum class LoopBgmPhase : uint8_t { Idle, Intro, Loop };
 
+// The movie that plays (`mpegplay`, `movie`, `avi`); see movie.h.
+struct MovieState {
+  bool playing = false;
+  bool click = false;  // a click ends it
+  bool loop = false;   // it starts again at its end
+  bool async = false;  // the script goes on while it plays
+  int x = 0, y = 0, width = 0, height = 0;  // where on the screen its frames go
+  std::string file;      // the name the script gave, for the transcript
+  std::string tempPath;  // taken out of an archive into this file; removed when it stops
+  uint64_t passStartMs = 0;  // the clock when the current pass began
+  int64_t lastFrameMs = -1;  // the time of the last frame shown in this pass
+  bool passShowedSomething = false;
+};
+
 struct SoundState {
   std::array<BankChannel, 52> channels{};
   int voiceAttenuation = 0;
@@ -89,6 +103,8 @@ struct SoundState {
   int cdVolume = kCdVolumeMax;  // our own gain on the CD player, in the script's raw units
   int cdRestoreVolume = -1;     // -1: none remembered
   uint32_t cdSerial = 0;
+
+  MovieState movie;
 
   std::vector<std::string> soundPlugins;  // "dll|ext", lower case
   std::array<std::string, 2> clickVoice;

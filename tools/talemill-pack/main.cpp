@@ -4,6 +4,7 @@
 //   talemill-pack unpack arc.tma -o DIR [--shift N]
 //   talemill-pack scramble 0.txt tmscript.dat      (or tmscript.zat)
 //   talemill-pack unscramble tmscript.dat 0.txt
+//   talemill-pack --version
 // METHOD is auto, stored, lzss or spb; --shift 1 for `tm2`, 2 for `tm3`, 3 for both.
 #include <cstdlib>
 #include <iostream>
@@ -12,6 +13,7 @@
 
 #include "core/sjis.h"
 #include "pack_commands.h"
+#include "talemill_version.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ int Usage() {
                "  talemill-pack unpack ARCHIVE -o DIR [--shift N]\n"
                "  talemill-pack scramble TEXT tmscript.dat|tmscript.zat\n"
                "  talemill-pack unscramble tmscript.dat|tmscript.zat TEXT\n"
+               "  talemill-pack --version\n"
                "METHOD: auto, stored, lzss, spb. --shift: 1 for tm2, 2 for tm3, 3 for both.\n";
   return 2;
 }
@@ -69,6 +72,10 @@ bool ParseArgs(int argc, char** argv, Args& a) {
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
+  if (command == "--version" && argc == 2) {
+    std::cout << "talemill-pack " TALEMILL_VERSION "\n";
+    return 0;
+  }
   Args a;
   if (!ParseArgs(argc, argv, a)) return Usage();
   using namespace talemill::pack;

@@ -18,6 +18,8 @@ TEST(ParseOptions, Defaults) {
   ASSERT_TRUE(Parse({}, o, error));
   EXPECT_FALSE(o.headless);
   EXPECT_EQ(o.gameDir, ".");
+  EXPECT_FALSE(o.gameDirGiven);  // a bare start plays the working folder only when it holds a script
+  EXPECT_FALSE(o.version);
   EXPECT_EQ(o.maxMs, 600000u);
   EXPECT_EQ(o.seed, 0u);
   EXPECT_EQ(o.date, "2000-01-01 00:00:00");
@@ -40,6 +42,16 @@ TEST(ParseOptions, EveryOption) {
   EXPECT_EQ(o.date, "2024-02-29 23:59:58");
   EXPECT_EQ(o.scale, 3);
   EXPECT_EQ(o.gameDir, "game");
+  EXPECT_TRUE(o.gameDirGiven);
+}
+
+TEST(ParseOptions, VersionAndHelpStopTheStart) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(Parse({"--version"}, o, error));
+  EXPECT_TRUE(o.version);
+  ASSERT_TRUE(Parse({"--help"}, o, error));
+  EXPECT_TRUE(o.help);
 }
 
 TEST(ParseOptions, BadCommandLines) {

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The command line a new user tries first: --version, and a bare start. Outside a game folder a
+# bare `talemill` prints its usage on standard error (exit 2) instead of playing an empty folder;
+# inside one it plays the game there.
+set -uo pipefail
+engine=$1 pack=$2 version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ "$("$engine" --version)" = "talemill $version" ] || fail "talemill --version says $("$engine" --version)"
+[ "$("$pack" --version)" = "talemill-pack $version" ] || fail "talemill-pack --version says $("$pack" --version)"
+"$engine" --help | grep -q '^usage: talemill' || fail "--help prints no usage"
+
+# 1. No GAME_DIR, no script in the working folder: the usage, on standard error, exit 2.
+mkdir "$work/empty"
+(cd "$work/empty" && "$engine" --headless >"$work/empty.out" 2>"$work/empty.err")
+code=$?
+[ "$code" = 2 ] || fail "a bare start outside a game ended with $code, not 2"
+grep -q '^usage: talemill' "$work/empty.err" || fail "no usage on standard error: $(cat "$work/empty.err")"
+[ -s "$work/empty.out" ] && fail "the usage went to standard output"
+[ -z "$(ls -A "$work/empty")" ] || fail "the bare start left files: $(ls "$work/empty")"
+
+# 2. The same with a script in the working folder (any of the names the loader reads): it plays.
+for name in 0.txt 05.txt 42.txt tmscript.dat; do
+  mkdir "$work/$name.game"
+  if [ "$name" = tmscript.dat ]; then
+    printf '*define\ngame\n*start\nend\n' >"$work/plain.txt"
+    "$pack" scramble "$work/plain.txt" "$work/$name.game/$name" || fail "scramble failed"
+  else
+    printf '*define\ngame\n*start\nend\n' >"$work/$name.game/$name"
+  fi
+  (cd "$work/$name.game" && "$engine" --headless --transcript run.jsonl 2>"$work/run.err")
+  code=$?
+  [ "$code" = 0 ] || fail "a bare start beside $name ended with $code: $(cat "$work/run.err")"
+  grep -q '"kind":"exit","code":0' "$work/$name.game/run.jsonl" || fail "no exit line beside $name"
+done
+
+# 3. A GAME_DIR that holds no script still goes to the engine (its error box says why).
+"$engine" --headless --transcript "$work/given.jsonl" "$work/empty" 2>/dev/null
+[ "$?" = 1 ] || fail "a named folder without a script did not end with the script error"
+echo PASS
