@@ -106,7 +106,7 @@ typedef int (*TalemillLayerMessageFn)(const char* text, int* returnNumber, char*
 
 /* ---- Effect plug-ins ----
  *
- * Effect 99 (`print 99,500,"name.dll/parameters"`, or an `effect` slot of type 99) calls
+ * Effect 99, given with its plug-in (`print 99,500,"name.dll/parameters"`), calls
  *
  *   void Effect(void* windowContext, void* screenContext, void* compositionContext,
  *               unsigned char* screenPixels, unsigned char* compositionPixels,
