@@ -6,3 +6,4 @@ add_test(NAME Plugin.CommandPluginRunsFromTheGameFolder
                  ${CMAKE_CURRENT_SOURCE_DIR}/plugin/command_game ${CMAKE_C_COMPILER} ${PROJECT_SOURCE_DIR}/include
                  ${CMAKE_CURRENT_SOURCE_DIR}/plugin/sample_command.c $<TARGET_FILE:talemill_sample_nomain>)
 set_tests_properties(Plugin.CommandPluginRunsFromTheGameFolder PROPERTIES TIMEOUT 60)
+

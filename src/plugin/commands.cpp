@@ -10,6 +10,8 @@
 #include "platform/platform.h"
 #include "plugin/dll_cache.h"
 #include "plugin/host_api.h"
+#include "plugin/layers.h"
+#include "plugin/plugin_name.h"
 #include "script/readers.h"
 #include "talemill/plugin.h"
 
@@ -19,11 +21,9 @@ namespace {
 
 // `exec_dll "name.dll/parameters"`: calls the command plug-in's TmilPlugInMain.
 void ExecDllCommand(EngineState& st, const CommandDef&) {
-  const std::string text = ReadString(st);
-  const size_t slash = text.find('/');
-  const std::string dll = text.substr(0, slash);
-  const std::string parameters = slash == std::string::npos ? std::string() : text.substr(slash + 1);
-  auto main = reinterpret_cast<TalemillPlugInMainFn>(DllFunction(st, dll, "TmilPlugInMain"));
+  const PluginName name = SplitPluginName(ReadString(st));
+  const std::string& parameters = name.parameters;
+  auto main = reinterpret_cast<TalemillPlugInMainFn>(DllFunction(st, name.dll, "TmilPlugInMain"));
   if (!main) FatalError(st, "エラー", "exec_dllへのDLL指定が不正です");
   int number = st.script.returnNumber;
   std::array<char, TALEMILL_RETURN_STRING_BYTES> returned{};
@@ -32,7 +32,11 @@ void ExecDllCommand(EngineState& st, const CommandDef&) {
   st.plugin.plugInRunning = true;
   const int result = main(nullptr, PluginWindowContext(st), parameters.c_str(), &number, returned.data());
   st.plugin.plugInRunning = false;
-  if (st.shell.ShutdownInProgress) EndRun(st, kExitOk);
+  if (st.shell.ShutdownInProgress) {
+    // The rest of the confirmed close's steps.
+    FinalizeLayerPlugins(st);
+    EndRun(st, kExitOk);
+  }
   // Whatever the plug-in did to the buffer, it is read within its size.
   returned.back() = '\0';
   st.script.returnNumber = number;
@@ -43,6 +47,8 @@ void ExecDllCommand(EngineState& st, const CommandDef&) {
 
 const CommandDef kCommands[] = {
     {"exec_dll", ExecDllCommand},
+    {"setlayer", CmdSetLayer, true},  // define block only
+    {"layermessage", CmdLayerMessage},
 };
 }  // namespace
 
