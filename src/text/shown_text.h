@@ -2,9 +2,9 @@
 // What the player was shown, for the headless transcript. The text engine feeds each cell as it
 // types it (inline codes never arrive; ruby readings are kept beside their bases) and each line
 // end; a page is written as one line
-//   {"t":…,"kind":"text","at":"page_wait|choice|clear|exit","text":"…","ruby":[…]}
-// at its page wait, before a choice is offered over it, when it is cleared without a page wait,
-// or when the run ends with it on the screen. Each line holds the whole page as it then stands;
+//   {"t":…,"kind":"text","at":"page_wait|choice|button_wait|clear|exit","text":"…","ruby":[…]}
+// at its page wait, before a choice or a button wait begins over it, when it is cleared without
+// a page wait, or when the run ends with it on the screen. Each line holds the whole page as it then stands;
 // a page is written again only when a character was typed on it since.
 #include <string_view>
 
