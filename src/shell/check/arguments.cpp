@@ -33,6 +33,7 @@ constexpr Shape kShapes[] = {
     {"bgm", "F"}, {"mp3", "F"}, {"mp3loop", "F"}, {"bgmonce", "F"}, {"mp3save", "F"}, {"bgmsave", "F"},
     {"loopbgm", "FF"}, {"wave", "F"}, {"waveloop", "F"}, {"dwave", "-F"}, {"dwaveloop", "-F"},
     {"dwaveload", "-F"}, {"play", "F"}, {"playonce", "F"},
+    {"mpegplay", "F"}, {"mpegplay2", "-F"}, {"movie", "F"}, {"avi", "F"},
     {"clickvoice", "FF"}, {"selectvoice", "FFF"}, {"menuselectvoice", "FFFFFFF"}, {"lookbackvoice", "F"},
     // Files the script reads.
     {"readfile", "-F"},

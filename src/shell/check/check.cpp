@@ -103,12 +103,19 @@ CheckResult CheckGame(const std::string& gameDir) {
   CheckResult result;
   const std::string source = ScriptSource(gameDir);
   if (source.empty()) return result;
-  result.scriptFound = true;
 
   auto st = std::make_unique<EngineState>();
   st->shell.gameDir = gameDir;
   LoadScript(*st);
   RegisterAllCommands(*st);
+  CheckLoadedScript(*st, source, result);
+  return result;
+}
+
+void CheckLoadedScript(EngineState& engine, const std::string& source, CheckResult& result) {
+  using namespace check;
+  result.scriptFound = true;
+  EngineState* st = &engine;
   Locator where;
   where.Build(*st, source);
 
@@ -141,7 +148,6 @@ CheckResult CheckGame(const std::string& gameDir) {
     result.findings.push_back({where.fileNames[static_cast<size_t>(file)], line, f.severity, std::move(f.message)});
     (f.severity == CheckSeverity::Error ? result.errors : result.warnings) += 1;
   }
-  return result;
 }
 
 namespace {

@@ -23,7 +23,12 @@ struct CheckResult {
   int warnings = 0;
 };
 
+struct EngineState;
+
 CheckResult CheckGame(const std::string& gameDir);
+// The same for a script already loaded into `st` (its command tables registered, its game folder
+// set); `source` names a scrambled script, or is anything else for numbered text files.
+void CheckLoadedScript(EngineState& st, const std::string& source, CheckResult& result);
 
 // What the terminal shows, in UTF-8: one "file:line: error: ..." line per finding, then a
 // closing line with the counts.

@@ -71,6 +71,8 @@ std::vector<Case> Cases() {
        {"0.txt:4: error: no file \"rule.bmp\" (neither in the game folder nor in the archives)"}},
       {"missing_voice_shortcut", "dvhello\nend\n",
        {"0.txt:4: error: no file \"voice\\hello.wav\" (neither in the game folder nor in the archives)"}},
+      {"missing_movie", "mpegplay \"op.mpg\",1\nmovie stop\nend\n",
+       {"0.txt:4: error: no file \"op.mpg\" (neither in the game folder nor in the archives)"}},
       {"cd_track_is_no_file", "play \"*2\"\nend\n", {}},
       {"string_sprite_is_no_file", "lsp 1,\":s/20,20,0;#ffffff文字\",0,0\nend\n", {}},
       {"half_width_pair", "「OKです」\\\nend\n",
