@@ -1,12 +1,13 @@
 # make demo  : install what is missing, build, play the demo game in a window
 # make test  : install what is missing, build, run every test (also under ASan/UBSan)
+# make docs  : render docs/ (the manual too) to HTML in build/docs/ with pandoc
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 # Each benchmark runs this many times, interleaved with the others; the goals use the medians.
 BENCH_REPETITIONS ?= 9
 
-.PHONY: setup build demo test test-fast test-sanitize bench fuzz clean
+.PHONY: setup build demo docs test test-fast test-sanitize bench fuzz clean
 
 setup:
 	@./scripts/setup.sh
@@ -28,6 +29,9 @@ demo/movie/.made: tools/demo-movie/make_movie.sh
 
 demo: build
 	./$(BUILD)/talemill demo
+
+docs: setup
+	@./scripts/make_docs.sh $(CURDIR)/$(BUILD)/docs
 
 test-fast: build
 	@./scripts/check_layers.sh

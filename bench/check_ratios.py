@@ -21,6 +21,7 @@ GOALS = [
     ("BM_CrossfadeFrame", "BM_Memcpy", None, "info"),
     ("BM_ComposeFullVsPixman", "BM_ComposeFull over BM_PixmanOver", 1.0, "paired"),
     ("BM_ComposeFull", "BM_PixmanOver", None, "info"),
+    ("BM_ComposeSprites2HiddenVsComposeFull", "extended sprites loaded, none shown, over BM_ComposeFull", 1.05, "paired"),
     ("BM_RotateScaleSpriteVsPixmanAffineNearest", "BM_RotateScaleSprite over BM_PixmanAffineNearest", 1.0, "paired"),
     ("BM_RotateScaleSprite", "BM_PixmanAffineNearest", 1.0, "time"),
     ("BM_JpegLoad", "BM_TjDecompress", 1.1, "time"),

@@ -122,6 +122,25 @@ struct ComposeWork {
 void BM_ComposeFull(benchmark::State& state) { bench::RunSteps<ComposeWork>(state); }
 BENCHMARK(BM_ComposeFull);
 
+// The same scene with every extended sprite slot holding a picture that is not shown: the
+// extended sprites' layer joins each composition and must cost the scene nothing while it
+// shows none.
+struct ComposeSprites2HiddenWork : ComposeWork {
+  ComposeSprites2HiddenWork() {
+    for (Sprite2Slot& slot : scene.st->graphics.sprites2) {
+      slot.sprite = MaskedSprite(64, 64, 7);
+      slot.tag = "bench";
+      slot.visible = false;
+      slot.centreX = kW / 2, slot.centreY = kH / 2;
+    }
+  }
+};
+
+void BM_ComposeSprites2HiddenVsComposeFull(benchmark::State& state) {
+  bench::RunPairedSteps<ComposeSprites2HiddenWork, ComposeWork>(state, 8);
+}
+BENCHMARK(BM_ComposeSprites2HiddenVsComposeFull)->UseManualTime();
+
 // The same layers as premultiplied 32-bit pictures, composited by pixman.
 pixman_image_t* ToPixman(const Sprite& s, std::vector<uint32_t>& store) {
   const int w = s.VisibleWidth(), h = s.Height();

@@ -26,7 +26,7 @@ fi
 
 # 2. The platform's interface: what engine code may include of src/platform. The back ends
 #    (SDL window, ImGui, headless timeline and frames, font engine) stay behind it.
-platform_interface='platform|files|process|cp932|dynlib|font|font_list|instance_lock|audio_decode|audio_output|picture_decode|movie_decode|leftovers'
+platform_interface='platform|files|process|cp932|json|dynlib|font|font_list|instance_lock|audio_decode|audio_output|picture_decode|movie_decode|leftovers'
 if hits=$(grep -rnE '#[[:space:]]*include[[:space:]]*"platform/' src tools --include='*.h' --include='*.cpp' |
           grep -v '^src/platform/' | grep -vE "\"platform/(${platform_interface})\.h\""); then
   fail "Platform back-end headers outside src/platform (use the interface, or add a header that is part of it to platform_interface in scripts/check_layers.sh):" "$hits"

@@ -9,6 +9,10 @@ add_test(NAME Shell.TerminalReportsAndTermination
                  ${CMAKE_CURRENT_SOURCE_DIR}/games/shell/error_excerpt_cut_on_character/game
                  ${CMAKE_CURRENT_SOURCE_DIR}/shell/endless_game)
 set_tests_properties(Shell.TerminalReportsAndTermination PROPERTIES TIMEOUT 60)
+# `talemill check`: the broken folder's exact report, a clean folder, the demo checks clean.
+add_test(NAME Shell.CheckReportsBrokenGameAndDemoIsClean
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check/check_test.sh $<TARGET_FILE:talemill> ${PROJECT_SOURCE_DIR}/demo)
+set_tests_properties(Shell.CheckReportsBrokenGameAndDemoIsClean PROPERTIES TIMEOUT 60)
 # --version, --help, and a bare start with and without a script in the working folder.
 add_test(NAME Shell.CommandLineVersionAndBareStart
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/shell/command_line_test.sh $<TARGET_FILE:talemill>

@@ -185,7 +185,11 @@ __attribute__((target("avx2"))) int AlphaBlocksAvx2(uint8_t* d, const uint8_t* s
     }
     for (int k = 0; k < 4; ++k) AlphaBlock8Avx2(dp + k * 24, sp + k * 24, m + k * 24);
   }
-  return i + AlphaBlocksSsse3(d + i * 3, s + i * 3, mask + i * 3, n - i);
+  for (; i + 8 <= n; i += 8) AlphaBlock8Avx2(d + i * 3, s + i * 3, mask + i * 3);
+  // The compiler leaves the upper halves of the registers in use here; code in the older SSE
+  // encoding that runs next (ours or a library's) would then wait on them at every instruction.
+  _mm256_zeroupper();
+  return i;
 }
 #endif
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "core/engine_state.h"
 #include "graphics/blend.h"
@@ -84,14 +85,65 @@ void DrawBackground(EngineState& st, const Rect& r) {
 // (sprites 0-9, the bars and numbers) stay out.
 bool SayaHidesParts(const GraphicsState& g) { return g.modeSaya && g.menuTakesWindowDown; }
 
-void DrawSprites(EngineState& st, const Rect& r, int from, int downTo) {
+bool TextComposed(EngineState& st) { return st.graphics.textLayer.composed && st.graphics.textLayer.composed(st); }
+bool TextAtBack(EngineState& st) { return st.graphics.textLayer.atBack && st.graphics.textLayer.atBack(st); }
+
+// One step of a composition, in drawing order. Steps that touch each pixel on its own (the
+// background, pictures, colour filters) are drawn band by band, all of them over one band of
+// rows before the next: the band's rows then stay in the nearest cache from the background copy
+// to the last picture, where layer after layer over the whole screen would fetch the screen
+// again from far memory for each. The text window, the overlays and layer plug-ins are drawn whole.
+struct ComposeStep {
+  enum class Kind { Background, Picture, Picture2, Filters, TextLayer, Overlays, Layer } kind;
+  int top = 0, bottom = 0;  // the rows it can touch (inclusive)
+  Sprite* sprite = nullptr;
+  int x = 0, y = 0;            // Picture: top-left corner
+  Sprite2Slot* slot = nullptr;  // Picture2
+  int layer = -1;               // Layer: the plug-in, called once over the whole rectangle
+  bool Banded() const { return kind != Kind::TextLayer && kind != Kind::Overlays && kind != Kind::Layer; }
+};
+
+constexpr int kBandRows = 64;
+
+int ClampToInt(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void AddPicture(std::vector<ComposeStep>& steps, Sprite& s, int x, int y) {
+  if (!s.HasSurface()) return;
+  ComposeStep step{ComposeStep::Kind::Picture};
+  step.top = y, step.bottom = ClampToInt(int64_t{y} + s.Height() - 1);
+  step.sprite = &s, step.x = x, step.y = y;
+  steps.push_back(step);
+}
+
+void AddWhole(std::vector<ComposeStep>& steps, ComposeStep::Kind kind) {
+  ComposeStep step{kind};
+  step.top = std::numeric_limits<int>::min(), step.bottom = std::numeric_limits<int>::max();
+  steps.push_back(step);
+}
+
+// A "*n" slot: layer plug-in n draws itself in the slot's place (nothing for a bad number).
+void AddLayer(EngineState& st, std::vector<ComposeStep>& steps, const SpriteSlot& slot) {
+  const int layer = LayerOfTag(slot.tag);
+  if (layer < 0 || !st.graphics.pluginCalls.drawLayer) return;
+  ComposeStep step{ComposeStep::Kind::Layer};
+  step.layer = layer;
+  steps.push_back(step);
+}
+
+void AddSprites(EngineState& st, std::vector<ComposeStep>& steps, int from, int downTo) {
   GraphicsState& g = st.graphics;
   if (g.allSpritesHidden) return;
   if (SayaHidesParts(g)) downTo = std::max(downTo, 10);
   for (int n = from; n >= downTo; --n) {
     SpriteSlot& slot = g.slots[static_cast<size_t>(n)];
-    if (!SlotDrawn(g, n) || IsLayerSlot(slot)) continue;  // layer plug-ins are not available here
-    DrawSprite(st, slot.sprite, g.composition.surface, &r, slot.x, slot.y);
+    if (!SlotDrawn(g, n)) continue;
+    if (IsLayerSlot(slot)) {
+      AddLayer(st, steps, slot);
+      continue;
+    }
+    AddPicture(steps, slot.sprite, slot.x, slot.y);
   }
 }
 
@@ -104,7 +156,7 @@ int CharacterIndex(char letter) {
   }
 }
 
-void DrawCharacters(EngineState& st, const Rect& r) {
+void AddCharacters(EngineState& st, std::vector<ComposeStep>& steps) {
   GraphicsState& g = st.graphics;
   if (g.allSpritesHidden && !g.charactersStay) return;
   int order[3] = {0, 1, 2};
@@ -118,28 +170,78 @@ void DrawCharacters(EngineState& st, const Rect& r) {
   }
   for (int k = 0; k < count; ++k) {
     Character& c = g.characters[static_cast<size_t>(order[k])];
-    if (!c.tag.empty()) DrawSprite(st, c.sprite, g.composition.surface, &r, c.x, c.y);
+    if (!c.tag.empty()) AddPicture(steps, c.sprite, c.x, c.y);
   }
 }
 
-// Extended sprites, 255 down to 0.
-void DrawSprites2(EngineState& st, const Rect& r) {
+// Extended sprites, 255 down to 0; only those shown become steps.
+void AddSprites2(EngineState& st, std::vector<ComposeStep>& steps) {
   GraphicsState& g = st.graphics;
   if (g.allSprites2Hidden) return;
   for (int n = kSprite2Slots - 1; n >= 0; --n) {
     Sprite2Slot& slot = g.sprites2[static_cast<size_t>(n)];
     if (slot.tag.empty() || !slot.visible) continue;
-    const Placement2 p{slot.centreX, slot.centreY, slot.scaleX, slot.scaleY, slot.rotation};
-    DrawSprite2(slot.sprite, g.composition.surface, &r, p, slot.sprite.alpha, slot.add);
+    ComposeStep step{ComposeStep::Kind::Picture2};
+    // The picture stays within its half diagonal of the centre; two rows spare for rounding.
+    const int64_t half = int64_t{Sprite2HalfSide(slot.sprite, slot.scaleX, slot.scaleY)} + 2;
+    step.top = ClampToInt(slot.centreY - half), step.bottom = ClampToInt(slot.centreY + half);
+    step.slot = &slot;
+    steps.push_back(step);
   }
 }
 
-bool TextComposed(EngineState& st) { return st.graphics.textLayer.composed && st.graphics.textLayer.composed(st); }
-bool TextAtBack(EngineState& st) { return st.graphics.textLayer.atBack && st.graphics.textLayer.atBack(st); }
+// The steps of a composition in the fixed layer order.
+std::vector<ComposeStep> PlanComposition(EngineState& st) {
+  GraphicsState& g = st.graphics;
+  std::vector<ComposeStep> steps;
+  steps.reserve(64);
+  if (!BackgroundHidden(st)) AddWhole(steps, ComposeStep::Kind::Background);
+  AddSprites(st, steps, kSpriteSlots - 1, g.humanz + 1);
+  AddCharacters(st, steps);
+  const bool atBack = TextAtBack(st);
+  const bool text = TextComposed(st) && g.textLayer.compose;
+  if (atBack) {
+    AddWhole(steps, ComposeStep::Kind::Filters);
+    AddSprites2(st, steps);
+    if (text) AddWhole(steps, ComposeStep::Kind::TextLayer);
+  }
+  AddSprites(st, steps, std::min(g.humanz, kSpriteSlots - 1), 0);
+  if (!atBack) {
+    AddSprites2(st, steps);
+    AddWhole(steps, ComposeStep::Kind::Filters);
+  }
+  if (!SayaHidesParts(g)) AddWhole(steps, ComposeStep::Kind::Overlays);
+  if (!atBack && text) AddWhole(steps, ComposeStep::Kind::TextLayer);
+  return steps;
+}
 
-void DrawTextLayer(EngineState& st, const Rect& r) {
-  if (TextComposed(st) && st.graphics.textLayer.compose) {
-    st.graphics.textLayer.compose(st, st.graphics.composition.surface, r.left, r.top, r.right, r.bottom);
+void RunStep(EngineState& st, const ComposeStep& step, const Rect& r) {
+  GraphicsState& g = st.graphics;
+  Surface& out = g.composition.surface;
+  switch (step.kind) {
+    case ComposeStep::Kind::Background: DrawBackground(st, r); break;
+    case ComposeStep::Kind::Picture: DrawSprite(st, *step.sprite, out, &r, step.x, step.y); break;
+    case ComposeStep::Kind::Picture2: {
+      Sprite2Slot& slot = *step.slot;
+      const Placement2 p{slot.centreX, slot.centreY, slot.scaleX, slot.scaleY, slot.rotation};
+      DrawSprite2(slot.sprite, out, &r, p, slot.sprite.alpha, slot.add);
+      break;
+    }
+    case ComposeStep::Kind::Filters: ApplyColourFilters(g, out, r); break;
+    case ComposeStep::Kind::TextLayer: g.textLayer.compose(st, out, r.left, r.top, r.right, r.bottom); break;
+    case ComposeStep::Kind::Overlays: DrawOverlays(st, out, r); break;
+    case ComposeStep::Kind::Layer: g.pluginCalls.drawLayer(st, step.layer, out, r); break;
+  }
+}
+
+// Steps [first, last) band by band, from the bottom band up: rows are stored bottom-up, so
+// memory is walked forwards.
+void RunBanded(EngineState& st, const std::vector<ComposeStep>& steps, size_t first, size_t last, const Rect& r) {
+  for (int bottom = r.bottom; bottom >= r.top; bottom -= kBandRows) {
+    const Rect band{r.left, std::max(r.top, bottom - kBandRows + 1), r.right, bottom};
+    for (size_t k = first; k < last; ++k) {
+      if (steps[k].bottom >= band.top && steps[k].top <= band.bottom) RunStep(st, steps[k], band);
+    }
   }
 }
 
@@ -168,6 +270,12 @@ bool AdvanceCell(Sprite& s, int64_t now) {
   s.cell = next;
   s.animStart = now;
   return true;
+}
+
+// A shown "*n" slot's turn of the animation tick: true when its layer changed.
+bool TickLayerSlot(EngineState& st, const SpriteSlot& slot, int64_t now) {
+  const int layer = LayerOfTag(slot.tag);
+  return layer >= 0 && st.graphics.pluginCalls.tickLayer && st.graphics.pluginCalls.tickLayer(st, layer, now);
 }
 
 }  // namespace
@@ -219,22 +327,17 @@ void Compose(EngineState& st, const Rect* rect) {
   r.right = std::min(r.right, st.ScreenWidth - 1);
   r.bottom = std::min(r.bottom, st.ScreenHeight - 1);
   if (!ClipToSurface(g.composition.surface, r)) return;
-  if (!BackgroundHidden(st)) DrawBackground(st, r);
-  DrawSprites(st, r, kSpriteSlots - 1, g.humanz + 1);
-  DrawCharacters(st, r);
-  const bool atBack = TextAtBack(st);
-  if (atBack) {
-    ApplyColourFilters(g, g.composition.surface, r);
-    DrawSprites2(st, r);
-    DrawTextLayer(st, r);
+  const std::vector<ComposeStep> steps = PlanComposition(st);
+  for (size_t k = 0; k < steps.size();) {
+    if (!steps[k].Banded()) {
+      RunStep(st, steps[k++], r);
+      continue;
+    }
+    size_t end = k;
+    while (end < steps.size() && steps[end].Banded()) ++end;
+    RunBanded(st, steps, k, end, r);
+    k = end;
   }
-  DrawSprites(st, r, std::min(g.humanz, kSpriteSlots - 1), 0);
-  if (!atBack) {
-    DrawSprites2(st, r);
-    ApplyColourFilters(g, g.composition.surface, r);
-  }
-  if (!SayaHidesParts(g)) DrawOverlays(st, g.composition.surface, r);
-  if (!atBack) DrawTextLayer(st, r);
 }
 
 void AdvanceAnimations(EngineState& st) {
@@ -244,7 +347,14 @@ void AdvanceAnimations(EngineState& st) {
   bool changed = false;
   for (int n = 0; n < kSpriteSlots; ++n) {
     SpriteSlot& slot = g.slots[static_cast<size_t>(n)];
-    if (slot.tag.empty() || !slot.visible || IsLayerSlot(slot)) continue;
+    if (slot.tag.empty() || !slot.visible) continue;
+    if (IsLayerSlot(slot)) {
+      if (TickLayerSlot(st, slot, now)) {
+        AddDirtyScreen(st);
+        changed = true;
+      }
+      continue;
+    }
     if (AdvanceCell(slot.sprite, now)) {
       DirtySprite(st, n);
       changed = true;

@@ -14,6 +14,7 @@
 #include "sound/sound.h"
 #include "text/backlog.h"
 #include "text/click_wait.h"
+#include "text/shown_text.h"
 #include "text/text_window.h"
 
 namespace talemill {
@@ -289,6 +290,7 @@ int Wait::Run() {
 
 int ButtonWait(EngineState& st, ButtonWaitKind kind) {
   if (!st.platform || !st.hooks.pump) return 0;
+  ReportShownText(st, "button_wait");  // the page the player sees while choosing
   Wait w{st, kind};
   return w.Run();
 }

@@ -6,6 +6,7 @@
 
 #include "core/engine_state.h"
 #include "core/fatal.h"
+#include "input/choice_record.h"
 #include "input/command_handlers.h"
 #include "input/selection.h"
 #include "script/call_stack.h"
@@ -57,11 +58,14 @@ std::vector<std::string> TextsOf(const std::vector<Choice>& list) {
 // The selection at the text position; -1 when the choice was abandoned (a right-click routine
 // took over, a reset is pending, a game was loaded), after which the command ends.
 int Select(EngineState& st, const std::vector<std::string>& texts) {
+  RecordChoiceOffered(st, texts);
   const int chosen = RunSelection(st, texts, st.text.column, st.text.line);
   if (WaitAborted(st) || chosen < 0 || chosen >= static_cast<int>(texts.size())) {
+    RecordChoicePicked(st, texts, -1);
     ClearGameLoaded(st);
     return -1;
   }
+  RecordChoicePicked(st, texts, chosen);
   // The page is cleared only after a choice was made; the backlog keeps it.
   ClearTextPage(st);
   BacklogCommit(st);
@@ -93,6 +97,7 @@ void CmdSelnum(EngineState& st, const CommandDef&) {
 
 void CmdCsel(EngineState& st, const CommandDef&) {
   st.input.choice.custom = ReadChoices(st);
+  RecordChoiceOffered(st, TextsOf(st.input.choice.custom));
   // A custom selection also stops save points until `saveon`.
   RunSavePointStop(st);
   BringUpTextWindow(st);
@@ -107,6 +112,7 @@ void CmdCselGoto(EngineState& st, const CommandDef&) {
     FatalErrorF(st, "エラー", "cselgotoの番号%dに当たる選択肢がありません。", n);
   }
   const std::string label = custom[static_cast<size_t>(n)].label;
+  RecordChoicePicked(st, TextsOf(custom), n);
   ClearTextPage(st);
   BacklogCommit(st);
   GotoLabel(st, label);

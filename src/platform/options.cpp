@@ -101,6 +101,7 @@ const char* UsageText() {
   return "usage: talemill [--headless] [--timeline FILE] [--transcript FILE] [--frames DIR]\n"
          "                [--max-ms N] [--seed N] [--date \"YYYY-MM-DD HH:MM:SS\"] [--scale N]\n"
          "                [--audio-out FILE.wav] [GAME_DIR]\n"
+         "       talemill check [GAME_DIR]\n"
          "       talemill --version | --help\n"
          "Plays the game in GAME_DIR (default: the working folder, when it holds a script).\n"
          "See talemill(1).\n";

@@ -8,10 +8,13 @@
 #include "script/csv.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
+#include "text/shown_text.h"
 
 namespace talemill {
 
 void DestroyHandling(EngineState& st, int exitCode) {
+  // The transcript hears of the page the run ended on.
+  ReportShownText(st, "exit");
   // 1. The ogg player's Finalize.
   ReleaseOggPlayer(st);
   ReleaseDllCache(st);

@@ -1,17 +1,21 @@
 // talemill [options] [GAME_DIR]: plays the game in GAME_DIR.
 #include <cstdio>
 #include <memory>
+#include <string_view>
 
 #include "core/engine_state.h"
 #include "core/exit.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "script/load_script.h"
+#include "shell/check/check.h"
 #include "shell/shell.h"
 #include "talemill_version.h"
 
 int main(int argc, char** argv) {
   using namespace talemill;
+  // `talemill check [GAME_DIR]` reads a game's script without playing it.
+  if (argc >= 2 && std::string_view(argv[1]) == "check") return RunCheckCommand(argc - 1, argv + 1);
   platform::Options opts;
   std::string error;
   if (!platform::ParseOptions(argc, argv, opts, error)) {

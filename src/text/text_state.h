@@ -100,6 +100,17 @@ struct TextWaitCalls {
   void (*stopSavePoints)(EngineState&) = nullptr;
 };
 
+// The page as the player sees it, for the transcript's "text" lines (text/shown_text.h): the
+// characters typed since the page began, Shift-JIS, a line feed at every line end.
+struct ShownRuby {
+  std::string base, reading;
+};
+struct ShownPage {
+  std::string text;
+  std::vector<ShownRuby> ruby;
+  bool newCharacter = false;  // typed since the last line was written (line ends alone are not)
+};
+
 struct TextState {
   TextWaitCalls waitCalls;  // kept across ResetTextState
   TextWindow window;
@@ -108,6 +119,7 @@ struct TextState {
   std::shared_ptr<platform::FontEngine> fonts;  // null until the first glyph, or when FreeType fails
   GlyphCache glyphs;
   BacklogRecord backlog;  // the pages seen so far (text/backlog.h)
+  ShownPage shown;        // the page for the transcript (text/shown_text.h)
 
   int textMode = 1;
   int eraseMode = 1;

@@ -14,6 +14,7 @@
 #include "text/backlog.h"
 #include "text/click_wait.h"
 #include "text/glyph.h"
+#include "text/shown_text.h"
 #include "text/text_engine.h"
 #include "text/text_script.h"
 #include "text/text_window.h"
@@ -186,6 +187,8 @@ void DrawCharacter(EngineState& st, Typing& ty, unsigned char a, unsigned char b
   const bool inWindow = ty.x >= w.left && ty.y >= w.top && ty.x + w.glyphWidth < w.right &&
                         ty.y + w.glyphHeight < w.bottom;
   if (!onScreen || !inWindow) FatalError(st, "エラー！", "文字がウィンドウからはみ出ました");
+  const char cell[2] = {static_cast<char>(a), static_cast<char>(b)};
+  ShownCell(st, std::string_view(cell, b == 0 ? 1 : 2), ty.ruby.inBase, false);
   t.endedWithPageWait = false;
   const uint64_t since = st.platform ? st.platform->NowMs() : 0;
   DrawGlyph(st, a, b, ty.x, ty.y, ty.colour);
@@ -268,6 +271,7 @@ void PageWait(EngineState& st, Typing& ty, bool fromClickStr) {
   t.vertical = t.pendingVertical;
   if (t.textMode == 0) return;
   FlushInstant(st);
+  ReportShownText(st, "page_wait");  // the page is complete
   t.restAtOnce = false;
   if (t.textGosub) {
     HandToTextGosub(st, ty, 1, fromClickStr);
@@ -511,6 +515,7 @@ int CellY(const EngineState& st) {
 void NewLine(EngineState& st) {
   TextState& t = st.text;
   BacklogNewLine(st);
+  ShownLineEnd(st);
   t.wrapPending = false;
   t.line += 1;
   t.column = 0;
@@ -559,6 +564,7 @@ void DrawDisplayText(EngineState& st, std::string_view text) {
     } else if (c == '(' && ty.rubyMode && !ty.ruby.inBase) {
       rubyOpenAt = ty.i++;
       BacklogAppend(st, "(");
+      ShownRubyOpen(st);
       RubyOpen(st, ty);
     } else if (c == '/' && ty.rubyMode && ty.ruby.inBase && !ty.ruby.inReading) {
       ++ty.i;
@@ -567,6 +573,7 @@ void DrawDisplayText(EngineState& st, std::string_view text) {
     } else if (c == ')' && ty.rubyMode && ty.ruby.inBase) {
       ++ty.i;
       BacklogAppend(st, ")");
+      ShownRubyClose(st);
       RubyClose(st, ty);
     } else if (c == '/') {
       if (!last) FatalError(st, "エラー", "表示文中の、/の次は改行文字でなければなりません。");
@@ -599,6 +606,7 @@ void DrawDisplayText(EngineState& st, std::string_view text) {
       // terminator and ends the scan.
       const unsigned char second = last ? 0 : static_cast<unsigned char>(s[ty.i + 1]);
       BacklogAppend(st, s.substr(ty.i, last ? 1 : 2));  // ruby readings too, as written
+      if (ty.ruby.inReading) ShownCell(st, s.substr(ty.i, last ? 1 : 2), false, true);
       ty.i += last ? 1 : 2;
       DrawCharacter(st, ty, c, second);
     }

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "text/backlog.h"
 #include "text/glyph.h"
+#include "text/shown_text.h"
 
 namespace talemill {
 
@@ -99,6 +100,7 @@ void ForceEraseTextWindow(EngineState& st) {
 }
 
 void ClearTextPage(EngineState& st) {
+  ClearShownText(st);  // a page that ends without a page wait is written here
   TextState& t = st.text;
   t.column = t.line = 0;
   SetPendingWork(st, PendingWork::SavePoint);  // the top of an empty page: a save point is due

@@ -3,7 +3,8 @@
 // two runs must agree byte for byte (the headless back end is deterministic). Every frame the run
 // writes needs its expected picture: a frame nobody looked at is a failure, not a pass. A case
 // with a `restart/` folder is started again on the game folder its run left behind (see
-// PlayRestart), to show what the engine keeps between runs.
+// PlayRestart), to show what the engine keeps between runs. A case with a `plugins.txt` gets
+// built sample plug-ins copied into its game folder first (see CopySamplePlugins).
 //
 // TALEMILL_UPDATE_GOLDEN=1 rewrites the expected files from the first run, for review: the
 // transcript, every frame (frames the run no longer writes are removed) and the files listed.
@@ -118,6 +119,23 @@ int RunEngine(const std::vector<std::string>& args, const fs::path& logFile) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// `plugins.txt` in a stage folder: one line per plug-in, "<sample> <file name>", e.g.
+// "sample_command sample.dll" copies the built tests/plugin/sample_command.c
+// (build/plugins/sample_command.so) into the game folder as sample.dll. Blank lines and lines
+// starting with '#' are skipped. A sample that was not built fails the case.
+void CopySamplePlugins(const fs::path& source, const fs::path& game) {
+  if (!fs::exists(source / "plugins.txt")) return;
+  for (const std::string& line : Lines(ReadFile((source / "plugins.txt").string()))) {
+    const std::vector<std::string> words = SplitWords(line);
+    if (words.empty() || words[0][0] == '#') continue;
+    ASSERT_EQ(words.size(), 2u) << source / "plugins.txt" << ": want \"<sample> <file name>\", got: " << line;
+    const fs::path built = fs::path(TALEMILL_SAMPLE_PLUGIN_DIR) / (words[0] + ".so");
+    ASSERT_TRUE(fs::exists(built)) << "no built sample plug-in " << built << " (tests/plugin/" << words[0] << ".c)";
+    ASSERT_EQ(fs::path(words[1]).filename(), fs::path(words[1])) << "plug-ins go in the game folder itself: " << line;
+    fs::copy_file(built, game / words[1], fs::copy_options::overwrite_existing);
+  }
+}
+
 struct RunOutput {
   fs::path dir;
   fs::path game;
@@ -136,6 +154,7 @@ RunOutput PlayStage(const fs::path& source, const fs::path& gameFrom, const std:
   out.transcript = out.dir / "transcript.jsonl";
   fs::copy(gameFrom, out.game, fs::copy_options::recursive);
   fs::create_directories(out.frames);
+  CopySamplePlugins(source, out.game);
 
   std::vector<std::string> args = {TALEMILL_BINARY, "--headless", "--transcript", out.transcript.string(), "--frames",
                                    out.frames.string()};

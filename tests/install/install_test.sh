@@ -54,5 +54,7 @@ printf '2000 click 10 10\n' >"$work/timeline.txt"
 code=$?
 cat "$work/run.err"
 [ "$code" = 0 ] || fail "the installed engine ended with $code"
+grep -qF '"kind":"text","at":"page_wait","text":"こんにちは"}' "$work/run.jsonl" ||
+  fail "the page is not in the transcript: $(cat "$work/run.jsonl")"
 tail -1 "$work/run.jsonl" | grep -q '"kind":"exit","code":0' || fail "the transcript does not end with exit 0: $(cat "$work/run.jsonl")"
 echo PASS

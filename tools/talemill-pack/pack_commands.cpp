@@ -133,6 +133,30 @@ bool SafeTarget(const fs::path& folder, const std::string& name, fs::path& out) 
   return a == realFolder.end();
 }
 
+// Not one entry could be read: the file is no archive (or was packed with another shift).
+void SayNotAnArchive(const std::string& archive, int shift, std::ostream& err) {
+  err << "talemill-pack: " << archive << " is not an archive";
+  if (shift == 0) {
+    err << " (or it was packed with --shift)";
+  } else {
+    err << " packed with --shift " << shift;
+  }
+  err << "\n";
+}
+
+// No entry could be read, or the file claims no entries yet holds more than the header: an
+// archive with no entries is its six header bytes (after the shift) and nothing else.
+bool NotAnArchive(bool whole, size_t entries, const ByteSource& src, int shift) {
+  if (entries > 0) return false;
+  return !whole || src.Size() > static_cast<uint64_t>(shift) + 6;
+}
+
+// What the define block must say for the engine to read an archive packed with `shift`.
+const char* EnablingCommands(int shift) {
+  static constexpr const char* kCommands[] = {"`tma`", "`tm2`", "`tm3`", "`tm2` and `tm3`"};
+  return kCommands[shift & 3];
+}
+
 }  // namespace
 
 bool ParseMethod(const std::string& text, Method& out) {
@@ -145,6 +169,11 @@ bool ParseMethod(const std::string& text, Method& out) {
     }
   }
   return false;
+}
+
+std::string TmaReminder(const std::string& output, size_t files, int shift) {
+  return "talemill-pack: wrote " + output + " (" + std::to_string(files) + (files == 1 ? " file" : " files") +
+         "); the game reads it only when its *define block has " + EnablingCommands(shift) + "\n";
 }
 
 int PackFolder(const PackOptions& opts, std::ostream& err) {
@@ -198,6 +227,7 @@ int PackFolder(const PackOptions& opts, std::ostream& err) {
     err << "talemill-pack: cannot write " << opts.output << "\n";
     return 1;
   }
+  if (opts.progress) err << TmaReminder(opts.output, entries.size(), opts.shift);
   return 0;
 }
 
@@ -208,11 +238,17 @@ int ListArchive(const std::string& archive, int shift, std::ostream& out, std::o
     return 1;
   }
   static constexpr const char* kTypes[] = {"stored", "spb", "lzss"};
+  size_t listed = 0;
   bool whole = WalkTmaArchive(src, shift, [&](const TmaEntry& e) {
     out << (e.type < 3 ? kTypes[e.type] : "type?") << "\t" << e.storedSize << "\t" << e.expandedSize << "\t" << e.name
         << "\n";
+    ++listed;
     return true;
   });
+  if (NotAnArchive(whole, listed, src, shift)) {
+    SayNotAnArchive(archive, shift, err);
+    return 1;
+  }
   if (!whole) {
     err << "talemill-pack: " << archive << " is damaged after the entries listed\n";
     return 1;
@@ -233,6 +269,10 @@ int UnpackArchive(const std::string& archive, int shift, const std::string& fold
   });
   std::error_code ec;
   fs::create_directories(folder, ec);
+  if (NotAnArchive(whole, entries.size(), src, shift)) {
+    SayNotAnArchive(archive, shift, err);
+    return 1;
+  }
   int result = whole ? 0 : 1;
   if (!whole) err << "talemill-pack: " << archive << " is damaged; unpacking the entries before the damage\n";
   for (size_t i = 0; i < entries.size(); ++i) {

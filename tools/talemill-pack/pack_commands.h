@@ -19,7 +19,12 @@ struct PackOptions {
   bool progress = true;
 };
 
+// Packs the folder. Unless `progress` is off (-q), it ends by reminding the maker that the game
+// reads the archive only when its define block switches the archives on (TmaReminder).
 int PackFolder(const PackOptions& opts, std::ostream& err);
+std::string TmaReminder(const std::string& output, size_t files, int shift);
+// A file of which not one entry can be read is "not an archive"; one that breaks off later is
+// "damaged after the entries listed".
 int ListArchive(const std::string& archive, int shift, std::ostream& out, std::ostream& err);
 // Writes every entry under `folder`; SPB pictures come out as 24-bit BMP files. Entries whose
 // names would leave the folder are skipped with a warning (and make the result 1).

@@ -99,6 +99,58 @@ TEST_F(PackTool, MethodsByExtensionAndShift) {
   EXPECT_EQ(pack::PackFolder(opts, err), 1);
 }
 
+// What `list` says: a file that is no archive is told apart from an archive that breaks off.
+TEST_F(PackTool, ListTellsNotAnArchiveFromADamagedOne) {
+  WriteArchive("good.tma", {Entry("a.txt", "aaaa"), Entry("b.txt", "bbbb")});
+  std::string damaged = ReadFile(st->shell.gameDir + "/good.tma");
+  damaged.resize(damaged.size() - 2);  // the last entry's data runs past the end
+  WriteFile(st->shell.gameDir + "/damaged.tma", damaged);
+  WriteFile(st->shell.gameDir + "/notes.txt", "These are my notes, not an archive.\n");
+  WriteFile(st->shell.gameDir + "/tiny.tma", "ab");
+  struct Case {
+    const char* file;
+    int shift;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"good.tma", 0, 0, ""},
+      {"damaged.tma", 0, 1, " is damaged after the entries listed\n"},
+      {"notes.txt", 0, 1, " is not an archive (or it was packed with --shift)\n"},
+      {"tiny.tma", 0, 1, " is not an archive (or it was packed with --shift)\n"},
+      {"good.tma", 2, 1, " is not an archive packed with --shift 2\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = st->shell.gameDir + "/" + c.file;
+    std::ostringstream out, err, unpackErr;
+    EXPECT_EQ(pack::ListArchive(path, c.shift, out, err), c.status) << c.file;
+    EXPECT_EQ(err.str(), c.status == 0 ? std::string() : "talemill-pack: " + path + c.said) << c.file;
+    if (std::string(c.said).find("not an archive") != std::string::npos) {
+      EXPECT_EQ(pack::UnpackArchive(path, c.shift, dir + "/out", unpackErr), 1);
+      EXPECT_EQ(unpackErr.str(), err.str());
+    }
+  }
+}
+
+// Packing ends with the reminder that the define block must switch the archives on.
+TEST_F(PackTool, PackRemindsThatTheDefineBlockNeedsTma) {
+  const std::string src = dir + "/src";
+  WriteFile(src + "/a.txt", "a");
+  WriteFile(src + "/b.txt", "b");
+  const std::pair<int, const char*> shifts[] = {{0, "`tma`"}, {1, "`tm2`"}, {2, "`tm3`"}, {3, "`tm2` and `tm3`"}};
+  for (const auto& [shift, commands] : shifts) {
+    pack::PackOptions opts{src, dir + "/arc.tma", shift, {}, true};
+    std::ostringstream err;
+    ASSERT_EQ(pack::PackFolder(opts, err), 0);
+    EXPECT_EQ(err.str(), "talemill-pack: wrote " + opts.output +
+                             " (2 files); the game reads it only when its *define block has " + commands + "\n");
+  }
+  pack::PackOptions quiet{src, dir + "/arc.tma", 0, {}, false};
+  std::ostringstream err;
+  ASSERT_EQ(pack::PackFolder(quiet, err), 0);
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(PackTool, UnpackRoundTrips) {
   const std::string src = dir + "/src", out = dir + "/out";
   for (const auto& [name, content] : SampleFolder()) WriteFile(src + "/" + name, content);

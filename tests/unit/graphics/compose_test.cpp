@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "graphics/blend.h"
 #include "graphics_test_util.h"
 
@@ -28,6 +31,56 @@ void PutCharacter(EngineState& st, int p, Sprite s, int x, int y) {
 Bgr Composed(EngineState& st, int x, int y) {
   Compose(st, nullptr);
   return PixelAt(st.graphics.composition.surface, x, y);
+}
+
+// An Alpha sprite whose mask is a soft diagonal ramp, so rows hold clear, opaque and partly
+// clear runs.
+Sprite RampSprite(int w, int h, int seed) {
+  Sprite s;
+  ResizeSurface(s.surface, w * 2, h, 24);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      SetPixel(s.surface, x, y, Bgr{static_cast<uint8_t>(x * 5 + seed), static_cast<uint8_t>(y * 3), static_cast<uint8_t>(seed * 40)});
+      const uint8_t m = static_cast<uint8_t>(std::clamp((x + y - w / 2) * 20, 0, 255));
+      SetPixel(s.surface, w + x, y, Bgr{m, m, m});
+    }
+  }
+  s.transMode = TransMode::Alpha;
+  s.tag = "test";
+  return s;
+}
+
+// The screen is composed band by band; a composition of the whole screen must give the same
+// bytes as one made a row at a time, whatever straddles the bands' edges.
+TEST(Compose, BandsGiveTheSameBytesAsRowByRow) {
+  GraphicsFixture f(160, 200);
+  EngineState& st = f.st;
+  Surface& bg = st.graphics.background.surface;
+  for (int y = 0; y < bg.height; ++y) {
+    for (int x = 0; x < bg.width; ++x) SetPixel(bg, x, y, Bgr{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 77});
+  }
+  PutSprite(st, 3, RampSprite(90, 150, 1), 10, 20);
+  PutSprite(st, 600, RampSprite(40, 70, 2), 100, 55);
+  PutCharacter(st, 1, RampSprite(70, 190, 3), 40, 5);
+  PutSprite(st, 8, SolidSprite(30, 30, kA, TransMode::Leftup), 120, 150);
+  Sprite2Slot& turned = st.graphics.sprites2[4];
+  turned.sprite = RampSprite(60, 80, 4);
+  turned.tag = "test";
+  turned.visible = true;
+  turned.centreX = 80, turned.centreY = 128;  // across the edge of two bands
+  turned.scaleX = 150, turned.scaleY = 120;
+  turned.rotation = -30;
+  st.graphics.monocroOn = true;
+  st.graphics.monocroRed = 255, st.graphics.monocroGreen = 200, st.graphics.monocroBlue = 100;
+
+  Compose(st, nullptr);
+  const std::vector<uint8_t> whole = st.graphics.composition.surface.pixels;
+  FillSurface(st.graphics.composition.surface, 0);
+  for (int y = 0; y < 200; ++y) {
+    const Rect row{0, y, 159, y};
+    Compose(st, &row);
+  }
+  EXPECT_TRUE(st.graphics.composition.surface.pixels == whole);
 }
 
 TEST(Compose, DirtyRegionGrowsAndStaysOnTheScreen) {

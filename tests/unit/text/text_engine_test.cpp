@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/engine_state.h"
+#include "text/text_window.h"
 #include "text_test_fonts.h"
 
 namespace talemill {
@@ -117,6 +120,54 @@ TEST(TextEngine, LinePage2WaitsForANewPageOnTheLastRows) {
     }
     EXPECT_EQ(t.line, expected);
   }
+}
+
+// What the transcript's "text" line is made of: the page as typed, inline codes left out, a line
+// feed where a display line ends (not where the window wraps), ruby bases in the text and their
+// readings beside them.
+TEST(TextEngine, ShownPageKeepsTheTextAsTyped) {
+  struct Case {
+    const char* line;
+    bool ruby;
+    int columns;
+    const char* text;
+    std::vector<ShownRuby> groups;
+  };
+  const std::vector<Case> cases = {
+      {"あ#ff0000い&1う!s0え!w10お{%1,2}か_き", false, 23, "あいうえおかき\n", {}},
+      {"<ボタン>の<7字>", false, 23, "ボタンの字\n", {}},
+      {"(吾輩/わがはい)は(猫)", true, 23, "吾輩は猫\n", {{"吾輩", "わがはい"}}},
+      {"(吾輩/わがはい)は", false, 23, "(吾輩/わがはい)は\n", {}},
+      {"あいうえお", false, 2, "あいうえお\n", {}},
+      {"abc", false, 23, "abc\n", {}},
+  };
+  for (const Case& c : cases) {
+    Engine e("");
+    e.st.text.rubyOn = c.ruby;
+    e.st.text.window.columns = c.columns;
+    DrawDisplayText(e.st, c.line);
+    const ShownPage& p = e.st.text.shown;
+    EXPECT_EQ(p.text, c.text) << c.line;
+    ASSERT_EQ(p.ruby.size(), c.groups.size()) << c.line;
+    for (size_t k = 0; k < c.groups.size(); ++k) {
+      EXPECT_EQ(p.ruby[k].base, c.groups[k].base) << c.line;
+      EXPECT_EQ(p.ruby[k].reading, c.groups[k].reading) << c.line;
+    }
+    EXPECT_TRUE(p.newCharacter) << c.line;
+  }
+}
+
+TEST(TextEngine, ShownPageStartsOverWhenThePageIsCleared) {
+  Engine e("");
+  DrawDisplayText(e.st, "あ");
+  NewLine(e.st);
+  DrawDisplayText(e.st, "い");
+  EXPECT_EQ(e.st.text.shown.text, "あ\n\nい\n") << "a br is an empty line";
+  ClearTextPage(e.st);
+  EXPECT_EQ(e.st.text.shown.text, "");
+  EXPECT_FALSE(e.st.text.shown.newCharacter);
+  NewLine(e.st);
+  EXPECT_FALSE(e.st.text.shown.newCharacter) << "a line end alone is not worth a line";
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+// Files named by literal strings: found on disk (any letter case, '\' or '/') or in the archive
+// set, as the engine would look for them.
+#include "archive/archive.h"
+#include "core/engine_state.h"
+#include "core/sjis.h"
+#include "graphics/image_tag.h"
+#include "platform/files.h"
+#include "shell/check/context.h"
+
+namespace talemill::check {
+
+bool ResourceExists(Context& cx, std::string_view name) {
+  const std::string key = AsciiLower(name);
+  auto cached = cx.resourceCache.find(key);
+  if (cached != cx.resourceCache.end()) return cached->second;
+  bool found = false;
+  std::optional<std::string> path = platform::FindFile(cx.st.shell.gameDir, name);
+  if (path && platform::IsRegularFile(*path)) {
+    found = true;
+  } else {
+    ArchiveHit hit;
+    found = LookupArchive(cx.st, name, hit);
+  }
+  cx.resourceCache.emplace(key, found);
+  return found;
+}
+
+void CheckResource(Context& cx, int pos, std::string_view name) {
+  if (name.empty() || ResourceExists(cx, name)) return;
+  cx.Error(pos, "no file \"" + std::string(name) + "\" (neither in the game folder nor in the archives)");
+}
+
+void CheckImageTag(Context& cx, int pos, std::string_view tag) {
+  ImageTag parsed;
+  if (ParseImageTag(tag, parsed) != TagError::None) {
+    cx.Error(pos, "image tag \"" + std::string(tag) + "\" cannot be read");
+    return;
+  }
+  if (parsed.placeholder || parsed.isString) return;
+  CheckResource(cx, pos, std::string_view(parsed.fileName));
+  if (parsed.hasMask) CheckResource(cx, pos, std::string_view(parsed.maskName));
+}
+
+}  // namespace talemill::check
