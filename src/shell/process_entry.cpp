@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "input/traps.h"
 #include "plugin/layers.h"
+#include "shell/dialogs.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -48,6 +49,7 @@ void InstallEngine(EngineState& st) {
   st.hooks.softReset = SoftReset;
   st.hooks.defineBlockEnded = DefineBlockEnded;
   st.hooks.writePersistentFiles = WritePersistentFiles;
+  st.hooks.saveLoadDialog = RunSaveLoadDialog;
   // Sideways calls: each subsystem registers what it offers those below it.
   TextInit(st);         // the display line and the text window's layer
   InstallSound(st);     // voice shortcuts, stop all sound
