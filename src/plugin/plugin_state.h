@@ -38,6 +38,7 @@ struct PluginState {
   std::array<DllCacheEntry, kDllCacheEntries> dllCache;  // fills from the front, never emptied
   int dllCacheUsed = 0;
   std::array<LayerPlugin, kLayerCount> layers;  // layers 0 ... 31
+  bool layersFinalized = false;  // Finalize has run since the last `game`
   TalemillHost host{};  // the table every plug-in receives at load; filled on the first load
 };
 
