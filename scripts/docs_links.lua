@@ -16,6 +16,13 @@ function Link(el)
   return el
 end
 
+-- A picture is checked the same way.
+function Image(el)
+  local f = io.open(page_dir .. "/" .. el.src, "r")
+  if f then f:close() else table.insert(missing, el.src) end
+  return el
+end
+
 -- The page's own first heading is its title (pandoc writes the title above the contents), so it
 -- is not repeated in the body.
 local seen_title = false

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the Markdown documents under docs/ to HTML with pandoc, one page each, with a table of
 # contents and one shared stylesheet: docs/X.md becomes OUT/X.html, links between the documents
-# point at the pages, and the manual's tutorial game is copied beside its pages.
+# point at the pages, and the manual's pictures and tutorial game are copied beside its pages.
 #   scripts/make_docs.sh [OUT_DIR]      (default: build/docs)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,6 +25,8 @@ while IFS= read -r -d '' page; do
     --shift-heading-level-by=0 --output "$out/${rel%.md}.html" "$rel"
   count=$((count + 1))
 done < <(find . -name '*.md' -not -path './manual/tutorial-game/*' -print0 | sort -z)
-rm -rf "$out/manual/tutorial-game"
-cp -r "$root/docs/manual/tutorial-game" "$out/manual/tutorial-game"
+for folder in manual/tutorial-game manual/images; do
+  rm -rf "${out:?}/$folder"
+  cp -r "$root/docs/$folder" "$out/$folder"
+done
 echo "make_docs: $count pages in $out"

@@ -5,3 +5,4 @@ add_test(NAME Plugin.CommandPluginRunsFromTheGameFolder
                  ${CMAKE_CURRENT_SOURCE_DIR}/plugin/command_game $<TARGET_FILE:talemill_sample_command>
                  $<TARGET_FILE:talemill_sample_nomain>)
 set_tests_properties(Plugin.CommandPluginRunsFromTheGameFolder PROPERTIES TIMEOUT 60)
+

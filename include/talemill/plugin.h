@@ -59,6 +59,75 @@ typedef void (*TalemillPlugInInitFn)(const TalemillHost* host);
 typedef int (*TalemillPlugInMainFn)(void* instance, void* window, const char* parameters, int* returnNumber,
                                     char* returnString);
 
+/* ---- Pixels, for layer and effect plug-ins ----
+ *
+ * The engine's pictures are the screen's size (TmilGetWindowSize): 3 bytes a pixel in the order
+ * blue, green, red; each row padded to a multiple of 4 bytes (TALEMILL_ROW_BYTES); rows stored
+ * bottom-up, so the screen's row y starts at pixels + (height - 1 - y) * TALEMILL_ROW_BYTES(width).
+ * Rectangles are in screen coordinates, (0, 0) at the top left. */
+#define TALEMILL_ROW_BYTES(width) ((((width) * 3) + 3) / 4 * 4)
+typedef struct TalemillRect {
+  int left, top, right, bottom;
+} TalemillRect;
+
+/* ---- Layer plug-ins ----
+ *
+ * `setlayer n, interval, "name.dll/parameters"` (in the define block; n is 0 ... 31) binds
+ * layer n to the library. A sprite slot whose image tag is "*n" (`lsp 10,"*3"`, no position)
+ * then shows layer n in the slot's place of the drawing order, and every change to such a
+ * slot redraws the whole screen. A layer library exports any of these five (plain C names);
+ * what it lacks is never called:
+ *
+ *   void Initialize(const char* parameters);
+ *     once when `game` ends the define block, for layers 0 ... 31 in order;
+ *   void Finalize(void);
+ *     once when the game ends (`end`, the system menu's end, the window closed), layers in order;
+ *   int Timer(int interval);
+ *     while a "*n" slot of the layer is shown and interval is not 0: from the engine's waits,
+ *     once more than `interval` ms have passed since the last call. Non-zero: the layer changed,
+ *     the whole screen is drawn again (Draw follows) and shown;
+ *   void Draw(unsigned char* pixels, TalemillRect* rect);
+ *     each time the engine draws the slot: draw the layer into `pixels` (the picture being
+ *     built, layout above) within `rect`, the part being drawn, where right and bottom are one
+ *     past the last column and row. Draw only what lies inside it;
+ *   int Message(const char* text, int* returnNumber, char* returnString);
+ *     by `layermessage n, "text"`; what it leaves in the two returns (returnString holds
+ *     TALEMILL_RETURN_STRING_BYTES bytes) the script reads with `getret`. Non-zero: the whole
+ *     screen is drawn again at the next display command.
+ *
+ * A layer number outside 0 ... 31 is the error box "レイヤ番号が不正です"; `layermessage` to a
+ * layer without Message is the error box "そのレイヤにはメッセージ関数がありません。". A "*n"
+ * tag whose n is not 0 ... 31 draws nothing. */
+typedef void (*TalemillLayerInitializeFn)(const char* parameters);
+typedef void (*TalemillLayerFinalizeFn)(void);
+typedef int (*TalemillLayerTimerFn)(int interval);
+typedef void (*TalemillLayerDrawFn)(unsigned char* pixels, TalemillRect* rect);
+typedef int (*TalemillLayerMessageFn)(const char* text, int* returnNumber, char* returnString);
+
+/* ---- Effect plug-ins ----
+ *
+ * Effect 99, given with its plug-in (`print 99,500,"name.dll/parameters"`), calls
+ *
+ *   void Effect(void* windowContext, void* screenContext, void* compositionContext,
+ *               unsigned char* screenPixels, unsigned char* compositionPixels,
+ *               TalemillRect* rect, const char* parameters, int duration);
+ *
+ * The screen picture (screenPixels, what the window shows) holds the old picture and the
+ * composition picture (compositionPixels) the new one, both in the layout above. Carry the new
+ * picture onto the screen within `rect` (inclusive: right and bottom are the last column and
+ * row) over about `duration` ms, writing screenPixels and showing each step with
+ * TmilRefreshWindow; pace the steps with TmilDoEvents, which also lets the window's events
+ * through (the engine's clock moves 2 ms a call, in a window and headless alike, so a run is
+ * repeatable). When Effect returns, the engine shows the whole new picture within the
+ * rectangle. The duration is already shortened for the fast effect speed and for skipping;
+ * at the instant effect speed, and while skipping cuts effects, Effect is not called at all.
+ * The three contexts are the engine's handles for the window, the screen picture and the
+ * composition picture, for the host functions that take one. A library without Effect is the
+ * error box "エフェクトに指定したDLLが不正です". */
+typedef void (*TalemillEffectFn)(void* windowContext, void* screenContext, void* compositionContext,
+                                 unsigned char* screenPixels, unsigned char* compositionPixels, TalemillRect* rect,
+                                 const char* parameters, int duration);
+
 #ifdef __cplusplus
 }
 #endif

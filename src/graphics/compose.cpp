@@ -92,14 +92,15 @@ bool TextAtBack(EngineState& st) { return st.graphics.textLayer.atBack && st.gra
 // background, pictures, colour filters) are drawn band by band, all of them over one band of
 // rows before the next: the band's rows then stay in the nearest cache from the background copy
 // to the last picture, where layer after layer over the whole screen would fetch the screen
-// again from far memory for each. The text window and the overlays are drawn whole.
+// again from far memory for each. The text window, the overlays and layer plug-ins are drawn whole.
 struct ComposeStep {
-  enum class Kind { Background, Picture, Picture2, Filters, TextLayer, Overlays } kind;
+  enum class Kind { Background, Picture, Picture2, Filters, TextLayer, Overlays, Layer } kind;
   int top = 0, bottom = 0;  // the rows it can touch (inclusive)
   Sprite* sprite = nullptr;
   int x = 0, y = 0;            // Picture: top-left corner
   Sprite2Slot* slot = nullptr;  // Picture2
-  bool Banded() const { return kind != Kind::TextLayer && kind != Kind::Overlays; }
+  int layer = -1;               // Layer: the plug-in, called once over the whole rectangle
+  bool Banded() const { return kind != Kind::TextLayer && kind != Kind::Overlays && kind != Kind::Layer; }
 };
 
 constexpr int kBandRows = 64;
@@ -122,13 +123,26 @@ void AddWhole(std::vector<ComposeStep>& steps, ComposeStep::Kind kind) {
   steps.push_back(step);
 }
 
+// A "*n" slot: layer plug-in n draws itself in the slot's place (nothing for a bad number).
+void AddLayer(EngineState& st, std::vector<ComposeStep>& steps, const SpriteSlot& slot) {
+  const int layer = LayerOfTag(slot.tag);
+  if (layer < 0 || !st.graphics.pluginCalls.drawLayer) return;
+  ComposeStep step{ComposeStep::Kind::Layer};
+  step.layer = layer;
+  steps.push_back(step);
+}
+
 void AddSprites(EngineState& st, std::vector<ComposeStep>& steps, int from, int downTo) {
   GraphicsState& g = st.graphics;
   if (g.allSpritesHidden) return;
   if (SayaHidesParts(g)) downTo = std::max(downTo, 10);
   for (int n = from; n >= downTo; --n) {
     SpriteSlot& slot = g.slots[static_cast<size_t>(n)];
-    if (!SlotDrawn(g, n) || IsLayerSlot(slot)) continue;  // layer plug-ins are not available here
+    if (!SlotDrawn(g, n)) continue;
+    if (IsLayerSlot(slot)) {
+      AddLayer(st, steps, slot);
+      continue;
+    }
     AddPicture(steps, slot.sprite, slot.x, slot.y);
   }
 }
@@ -216,6 +230,7 @@ void RunStep(EngineState& st, const ComposeStep& step, const Rect& r) {
     case ComposeStep::Kind::Filters: ApplyColourFilters(g, out, r); break;
     case ComposeStep::Kind::TextLayer: g.textLayer.compose(st, out, r.left, r.top, r.right, r.bottom); break;
     case ComposeStep::Kind::Overlays: DrawOverlays(st, out, r); break;
+    case ComposeStep::Kind::Layer: g.pluginCalls.drawLayer(st, step.layer, out, r); break;
   }
 }
 
@@ -255,6 +270,12 @@ bool AdvanceCell(Sprite& s, int64_t now) {
   s.cell = next;
   s.animStart = now;
   return true;
+}
+
+// A shown "*n" slot's turn of the animation tick: true when its layer changed.
+bool TickLayerSlot(EngineState& st, const SpriteSlot& slot, int64_t now) {
+  const int layer = LayerOfTag(slot.tag);
+  return layer >= 0 && st.graphics.pluginCalls.tickLayer && st.graphics.pluginCalls.tickLayer(st, layer, now);
 }
 
 }  // namespace
@@ -326,7 +347,14 @@ void AdvanceAnimations(EngineState& st) {
   bool changed = false;
   for (int n = 0; n < kSpriteSlots; ++n) {
     SpriteSlot& slot = g.slots[static_cast<size_t>(n)];
-    if (slot.tag.empty() || !slot.visible || IsLayerSlot(slot)) continue;
+    if (slot.tag.empty() || !slot.visible) continue;
+    if (IsLayerSlot(slot)) {
+      if (TickLayerSlot(st, slot, now)) {
+        AddDirtyScreen(st);
+        changed = true;
+      }
+      continue;
+    }
     if (AdvanceCell(slot.sprite, now)) {
       DirtySprite(st, n);
       changed = true;

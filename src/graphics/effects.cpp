@@ -171,6 +171,24 @@ const BuiltInEffect* FindEffect(int type) {
   return nullptr;
 }
 
+// Type 99: the plug-in animates the change itself; afterwards the new picture is shown whole.
+void RunPluginEffect(EngineState& st, int duration, std::string_view image, const Rect* rect, bool skipping) {
+  GraphicsState& g = st.graphics;
+  Rect r = rect ? *rect : WholeScreen(st);
+  r.left = std::max(r.left, 0), r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, st.ScreenWidth - 1), r.bottom = std::min(r.bottom, st.ScreenHeight - 1);
+  if (g.effectSpeed == 1) duration /= 2;
+  if (skipping) duration /= 8;
+  if (!g.surfacesReady) return;
+  g.pluginCalls.runEffect(st, image, r, duration);
+  if (r.right >= r.left && r.bottom >= r.top) {
+    CopyRect(g.composition.surface, g.screen.surface, r);
+    PresentRect(st, &r);
+  }
+  g.dirty = Rect{};
+  EffectSleep(st, g.effectBlank);
+}
+
 bool Skipping(EngineState& st) { return st.graphics.textLayer.skipping && st.graphics.textLayer.skipping(st); }
 
 }  // namespace
@@ -178,8 +196,15 @@ bool Skipping(EngineState& st) { return st.graphics.textLayer.skipping && st.gra
 void RunEffect(EngineState& st, int type, int duration, std::string_view image, const Rect* rect) {
   GraphicsState& g = st.graphics;
   const bool skipping = Skipping(st);
-  // Effect plug-ins cannot be loaded here; their effects show the picture at once.
-  if (type == 99) type = 1;
+  // Effect 99 is a plug-in's, except at the instant speed and while skipping cuts effects
+  // (then, as without plug-ins, the picture is shown at once).
+  if (type == 99) {
+    if (g.effectSpeed != 2 && !(g.effectCut && skipping) && g.pluginCalls.runEffect) {
+      RunPluginEffect(st, duration, image, rect, skipping);
+      return;
+    }
+    type = 1;
+  }
   if (type == -1) FatalError(st, "エラー", "未定義のエフェクトを使いました");
   if (type == 0) return;
   Rect r = rect ? *rect : WholeScreen(st);

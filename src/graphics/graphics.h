@@ -19,6 +19,10 @@ void SetSpriteVisible(EngineState& st, int n, bool visible);
 void ShowSpriteCell(EngineState& st, int n, int cell);
 // Sprite `n` made visible at (x, y), its old and new places marked dirty.
 void ShowSpriteAt(EngineState& st, int n, int x, int y);
+// The system menu takes the text window down (on) or gives it back (off). Under `mode_saya`
+// sprites 0-9 and the bars and numbers leave the composition meanwhile: the whole screen is
+// marked dirty, for the window's own redraw to show.
+void SetMenuTakesWindowDown(EngineState& st, bool on);
 // What the buttons need to know of sprite `n`; nullptr for a free slot or a number outside.
 const SpriteSlot* UsedSpriteSlot(const EngineState& st, int n);
 

@@ -18,6 +18,13 @@ void SetSpriteVisible(EngineState& st, int n, bool visible) {
   DirtySprite(st, n);
 }
 
+void SetMenuTakesWindowDown(EngineState& st, bool on) {
+  GraphicsState& g = st.graphics;
+  if (g.menuTakesWindowDown == on) return;
+  g.menuTakesWindowDown = on;
+  if (g.modeSaya && g.surfacesReady) AddDirtyScreen(st);
+}
+
 const SpriteSlot* UsedSpriteSlot(const EngineState& st, int n) {
   if (n < 0 || n >= kSpriteSlots) return nullptr;
   const SpriteSlot& slot = st.graphics.slots[static_cast<size_t>(n)];

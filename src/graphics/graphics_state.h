@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/strbuf.h"
+#include "graphics/plugin_layer.h"
 #include "graphics/sprite.h"
 #include "graphics/text_layer.h"
 
@@ -75,6 +76,7 @@ inline std::array<EffectSlot, kEffectSlots> DefaultEffectSlots() {
 
 struct GraphicsState {
   TextLayerCalls textLayer;  // what text registered (graphics/text_layer.h)
+  PluginGraphicsCalls pluginCalls;  // what the plug-ins registered (graphics/plugin_layer.h)
   // Off-screen surfaces, ScreenWidth x ScreenHeight once created.
   Sprite composition;
   Sprite screen;

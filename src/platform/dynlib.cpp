@@ -17,6 +17,19 @@ bool CheckSharedObject(const std::string& hostPath, std::string& why) {
   return ok;
 }
 
+namespace {
+
+// A loaded library and the descriptor it was loaded through. The loader knows a library by the
+// name it was opened under ("/proc/self/fd/N"), so the descriptor stays open while the library
+// is loaded: the next library gets another number, and so another name, instead of being taken
+// for this one.
+struct LoadedLibrary {
+  void* handle = nullptr;
+  int fd = -1;
+};
+
+}  // namespace
+
 void* OpenLibrary(const std::string& hostPath, std::string& error) {
   const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -34,18 +47,25 @@ void* OpenLibrary(const std::string& hostPath, std::string& error) {
   // A path with a '/' so the loader never searches its own folders for it.
   if (path.find('/') == std::string::npos) path = "./" + path;
   void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  ::close(fd);
   if (!lib) {
+    ::close(fd);
     const char* why = ::dlerror();
     error = why ? why : "cannot load";
+    return nullptr;
   }
-  return lib;
+  return new LoadedLibrary{lib, fd};
 }
 
-void* LibrarySymbol(void* library, const char* name) { return library ? ::dlsym(library, name) : nullptr; }
+void* LibrarySymbol(void* library, const char* name) {
+  return library ? ::dlsym(static_cast<LoadedLibrary*>(library)->handle, name) : nullptr;
+}
 
 void CloseLibrary(void* library) {
-  if (library) ::dlclose(library);
+  if (!library) return;
+  auto* loaded = static_cast<LoadedLibrary*>(library);
+  ::dlclose(loaded->handle);
+  ::close(loaded->fd);
+  delete loaded;
 }
 
 }  // namespace talemill::platform

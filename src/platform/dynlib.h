@@ -9,8 +9,10 @@ namespace talemill::platform {
 // `why` says what is wrong when it is not.
 bool CheckSharedObject(const std::string& hostPath, std::string& why);
 bool CheckSharedObject(int fd, std::string& why);
-// Opens the library at `hostPath`; null on failure with the reason in `error`. A file that is
-// not a complete shared object for this machine is refused before the system loader sees it.
+// Opens the library at `hostPath` (a handle for LibrarySymbol and CloseLibrary); null on failure
+// with the reason in `error`. A file that is not a complete shared object for this machine is
+// refused before the system loader sees it. Each library opened is its own, also while others
+// are open.
 void* OpenLibrary(const std::string& hostPath, std::string& error);
 // The address of an exported function, null when the library has none of that name.
 void* LibrarySymbol(void* library, const char* name);

@@ -8,6 +8,7 @@
 #include "core/fatal.h"
 #include "graphics/compose.h"
 #include "plugin/dll_cache.h"
+#include "plugin/layers.h"
 #include "script/readers.h"
 #include "talemill/plugin.h"
 
@@ -35,6 +36,8 @@ void ExecDllCommand(EngineState& st, const CommandDef&) {
 
 const CommandDef kCommands[] = {
     {"exec_dll", ExecDllCommand},
+    {"setlayer", CmdSetLayer, true},  // define block only
+    {"layermessage", CmdLayerMessage},
 };
 }  // namespace
 

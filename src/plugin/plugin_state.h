@@ -1,6 +1,7 @@
 #pragma once
 // The plugin subsystem's record of EngineState. Plain data; include only core headers here.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "plugin/ogg_player.h"
@@ -17,10 +18,26 @@ struct DllCacheEntry {
 
 constexpr int kDllCacheEntries = 256;
 
+// A layer plug-in bound by `setlayer`: the entry points its library has (null where it has
+// none) and the timer's interval and last call.
+struct LayerPlugin {
+  int interval = 0;        // ms; 0 = no timer calls
+  int64_t lastTimer = 0;   // ms of the clock
+  TalemillLayerInitializeFn initialize = nullptr;
+  TalemillLayerFinalizeFn finalize = nullptr;
+  TalemillLayerTimerFn timer = nullptr;
+  TalemillLayerDrawFn draw = nullptr;
+  TalemillLayerMessageFn message = nullptr;
+  std::string parameters;  // the text after the '/' of setlayer's name
+};
+
+constexpr int kLayerCount = 32;
+
 struct PluginState {
   OggPlayerPlugin oggPlayer;  // bound at start-up when tmogg.dll is in the game folder
   std::array<DllCacheEntry, kDllCacheEntries> dllCache;  // fills from the front, never emptied
   int dllCacheUsed = 0;
+  std::array<LayerPlugin, kLayerCount> layers;  // layers 0 ... 31
   TalemillHost host{};  // the table every plug-in receives at load; filled on the first load
 };
 

@@ -10,6 +10,7 @@
 #include "platform/instance_lock.h"
 #include "platform/platform.h"
 #include "input/traps.h"
+#include "plugin/layers.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -29,6 +30,12 @@ namespace {
   EndRun(st, kExitFatal);
 }
 
+// `game`: the menu's part, then every bound layer plug-in's Initialize.
+void DefineBlockEnded(EngineState& st) {
+  MenuAtDefineEnd(st);
+  InitializeLayerPlugins(st);
+}
+
 }  // namespace
 
 void InstallEngine(EngineState& st) {
@@ -39,7 +46,7 @@ void InstallEngine(EngineState& st) {
   st.hooks.fatalError = ShowFatalError;
   st.hooks.destroy = DestroyHandling;
   st.hooks.softReset = SoftReset;
-  st.hooks.defineBlockEnded = MenuAtDefineEnd;  // the menu's part of `game`
+  st.hooks.defineBlockEnded = DefineBlockEnded;
   st.hooks.writePersistentFiles = WritePersistentFiles;
   // Sideways calls: each subsystem registers what it offers those below it.
   TextInit(st);         // the display line and the text window's layer
@@ -49,6 +56,7 @@ void InstallEngine(EngineState& st) {
   InstallMemoryHooks(st);  // read marks, the file and label logs
   SystemStartUp(st);       // the save points
   InstallSystemMenu(st);   // the right-click action of the waits
+  InstallLayerPlugins(st);  // "*n" slots, effect 99, the layers' Finalize
   if (st.platform) st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 

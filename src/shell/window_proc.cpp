@@ -174,8 +174,9 @@ void RequestClose(EngineState& st) {
 
 void ShutDownAfterClose(EngineState& st) {
   st.shell.ShutdownInProgress = true;
-  // Every layer plug-in's finalisation entry runs here once plug-ins exist; skip-to-choice,
-  // auto mode and automatic clicking go off (click waits); a playing movie is released.
+  if (st.script.calls.finalizeLayerPlugins) st.script.calls.finalizeLayerPlugins(st);
+  // Skip-to-choice, auto mode and automatic clicking go off (click waits); a playing movie is
+  // released.
   platform::ReleaseInstanceLock(st.shell.instanceLockFd);
   EndRun(st, kExitOk);
 }

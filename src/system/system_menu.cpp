@@ -74,9 +74,18 @@ void CallRightClickRoutine(EngineState& st) {
 
 void ShowBacklog(EngineState& st) { ViewBacklog(st); }
 
+// While the window is down, for the composition (`mode_saya`); cleared on every way out.
+struct WindowTakenDown {
+  EngineState& st;
+  explicit WindowTakenDown(EngineState& s) : st(s) { SetMenuTakesWindowDown(st, true); }
+  ~WindowTakenDown() { SetMenuTakesWindowDown(st, false); }
+  void GiveBack() { SetMenuTakesWindowDown(st, false); }
+};
+
 // Hides the text window (and the sprites of its parts) until a click, Space or Escape.
 void HideWindowUntilClick(EngineState& st) {
   if (!st.platform || !st.hooks.pump) return;
+  WindowTakenDown down(st);
   for (int n : st.script.options.windowChips) SetSpriteVisible(st, n, false);
   ForceEraseTextWindow(st);
   InputState& in = st.input;
@@ -90,6 +99,7 @@ void HideWindowUntilClick(EngineState& st) {
     PumpOneMessage(st, PumpVariant::A);
   }
   in.leftClick = in.rightClick = false;
+  down.GiveBack();
   for (int n : st.script.options.windowChips) SetSpriteVisible(st, n, true);
   BringUpTextWindow(st);
 }
