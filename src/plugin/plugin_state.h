@@ -39,6 +39,7 @@ struct PluginState {
   std::array<DllCacheEntry, kDllCacheEntries> dllCache;  // fills from the front, never emptied
   int dllCacheUsed = 0;
   std::array<LayerPlugin, kLayerCount> layers;  // layers 0 ... 31
+  bool layersFinalized = false;  // Finalize has run since the last `game`
   TalemillHost host{};  // the table every plug-in receives at load; filled on the first load
   // The window's drawing-context handle: only its address is handed out and compared.
   char windowContext = 0;

@@ -87,7 +87,7 @@ void ShowFatalError(EngineState& st, std::string_view title, std::string_view me
   // With `errorsave`, the game at its last save point goes into slot 999 first.
   if (st.script.options.errorSave) SaveAfterFatalError(st);
   const std::string text = BuildErrorBoxText(st, message);
-  // Every layer plug-in's finalisation entry runs here once plug-ins exist.
+  if (st.script.calls.finalizeLayerPlugins) st.script.calls.finalizeLayerPlugins(st);
   // The terminal gets the report too: a player may never see the window.
   platform::PrintBoxReport(title, text);
   if (st.platform) {
