@@ -216,7 +216,6 @@ MovieResult PlayMovie(EngineState& st, const MovieRequest& req) {
            {"click", m.click ? "true" : "false", true}});
   StartSound(st);
   m.passStartMs = Now(st);
-  if (rt.movie->HasVideo()) ShowMovieFrame(st);
   if (!MovieTurn(st)) {
     EndMovie(st, "end");
     ClearPendingClick(st);
