@@ -90,6 +90,9 @@ std::vector<Case> Cases() {
       {"ruby_with_rubyon", "rubyon\n(幼馴染/おさななじみ)の葵\\\nend\n", {}},
       {"slash_inside_text", "あ/い\\\nend\n",
        {"0.txt:4: error: \"/\" in text must end the line (it joins the next line to this one)"}},
+      {"log_tests_of_nothing", "if lchk *nowhere goto *start\nnotif fchk \"gone.bmp\" end\nif fchk \"pic.bmp\" end\nend\n",
+       {"0.txt:4: warning: lchk *nowhere names no label (the test is never true)",
+        "0.txt:5: warning: fchk \"gone.bmp\" names no file (the test is never true)"}},
       {"user_command", "greet 1\nend\n*greet\nreturn\n", {"0.txt:4: error: unknown command \"greet\""}},
   };
 }
@@ -143,6 +146,9 @@ TEST(Check, ScrambledScriptIsNamedInTheReport) {
   for (char& c : text) c = static_cast<char>(static_cast<uint8_t>(c) ^ kScrambleKeyDat);
   const std::string dir = MakeGame("scrambled", {{"tmscript.dat", text}});
   EXPECT_EQ(Findings(dir), (std::vector<std::string>{"tmscript.dat:4: error: unknown command \"nope\""}));
+  // Without 0.txt the loader takes the scrambled file even when other numbered files lie there.
+  const std::string beside = MakeGame("scrambled_beside", {{"tmscript.dat", text}, {"5.txt", "ignored\n"}});
+  EXPECT_EQ(Findings(beside), (std::vector<std::string>{"tmscript.dat:4: error: unknown command \"nope\""}));
 }
 
 TEST(Check, MissingStartAndDefineLabels) {
