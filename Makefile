@@ -15,11 +15,16 @@ setup:
 build: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
-	@$(MAKE) --no-print-directory demo/art/.made
+	@$(MAKE) --no-print-directory demo/art/.made demo/movie/.made
 
 # The demo's pictures are drawn by a script of ours, again whenever the script changes.
 demo/art/.made: tools/demo-art/make_art.py
 	@python3 tools/demo-art/make_art.py demo/art
+	@touch $@
+
+# The opening movie is made from FFmpeg's test sources by a script of ours in the same way.
+demo/movie/.made: tools/demo-movie/make_movie.sh
+	@tools/demo-movie/make_movie.sh demo/movie
 	@touch $@
 
 demo: build

@@ -39,6 +39,8 @@ GOALS = [
     ("BM_ArchiveLookupVsUnorderedMap", "BM_ArchiveLookup over BM_UnorderedMapLookup", 1.5, "paired"),
     ("BM_ArchiveLookup", "BM_UnorderedMapLookup", None, "info"),
     ("BM_Mix52", None, 10.0, "ms"),
+    ("BM_MovieFrameVsAvcodecDecode", "BM_MovieFrame over BM_AvcodecDecode", 1.3, "paired"),
+    ("BM_MovieFrame", "BM_AvcodecDecode", None, "info"),
     ("BM_SaveGameVsWriteFsyncRename", "BM_SaveGame over BM_WriteFsyncRename", 1.5, "paired"),
     ("BM_SaveGame", "BM_WriteFsyncRename", None, "info"),
     ("BM_LoadGame", None, 20.0, "ms"),

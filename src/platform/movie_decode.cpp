@@ -228,24 +228,35 @@ class FfmpegMovie : public MovieDecoder {
   bool OpenAudio() {
     audio_ = OpenCodec(audioIndex_);
     if (!audio_) return false;
-    AVChannelLayout in{};
-    if (audio_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || audio_->ch_layout.nb_channels <= 0) {
-      av_channel_layout_default(&in, std::max(audio_->ch_layout.nb_channels, 1));
-    } else if (av_channel_layout_copy(&in, &audio_->ch_layout) < 0) {
+    if (!ConfigureResampler(audio_->ch_layout, audio_->sample_fmt, audio_->sample_rate)) {
       avcodec_free_context(&audio_);
       return false;
     }
+    return true;
+  }
+
+  // The resampler for sound of this layout, format and rate (a layout without an order stands
+  // for the usual one of its channel count).
+  bool ConfigureResampler(const AVChannelLayout& layout, int format, int rate) {
+    swr_free(&swr_);
+    if (rate <= 0 || format < 0 || layout.nb_channels <= 0) return false;
+    AVChannelLayout in{};
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+      av_channel_layout_default(&in, layout.nb_channels);
+    } else if (av_channel_layout_copy(&in, &layout) < 0) {
+      return false;
+    }
     AVChannelLayout out = AV_CHANNEL_LAYOUT_STEREO;
-    const bool ok = audio_->sample_rate > 0 &&
-                    swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, kOutRate, &in, audio_->sample_fmt,
-                                        audio_->sample_rate, 0, nullptr) >= 0 &&
+    const bool ok = swr_alloc_set_opts2(&swr_, &out, AV_SAMPLE_FMT_S16, kOutRate, &in,
+                                        static_cast<AVSampleFormat>(format), rate, 0, nullptr) >= 0 &&
                     swr_init(swr_) >= 0;
     av_channel_layout_uninit(&in);
     if (!ok) {
       swr_free(&swr_);
-      avcodec_free_context(&audio_);
+      return false;
     }
-    return ok;
+    swrFormat_ = format, swrRate_ = rate, swrChannels_ = layout.nb_channels;
+    return true;
   }
 
   bool NeedsMore(int audioFramesWanted) const {
@@ -312,6 +323,13 @@ class FfmpegMovie : public MovieDecoder {
   static int64_t FrameMs(const AVFrame* f) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(f->opaque)); }
 
   void QueueAudio() {
+    // A damaged stream may change its sound's shape midway: the resampler follows it, and a
+    // frame it cannot take is skipped.
+    if (frame_->nb_samples <= 0 || !frame_->extended_data) return;
+    if (!swr_ || frame_->format != swrFormat_ || frame_->sample_rate != swrRate_ ||
+        frame_->ch_layout.nb_channels != swrChannels_) {
+      if (!ConfigureResampler(frame_->ch_layout, frame_->format, frame_->sample_rate)) return;
+    }
     const int room = swr_get_out_samples(swr_, frame_->nb_samples);
     if (room <= 0) return;
     convertBuf_.resize(static_cast<size_t>(room) * 2);
@@ -368,6 +386,7 @@ class FfmpegMovie : public MovieDecoder {
   int64_t lastFrameMs_ = -1;
   int64_t audioProduced_ = 0;
   int frameMs_ = 40;
+  int swrFormat_ = -1, swrRate_ = 0, swrChannels_ = 0;
   bool eof_ = false, drained_ = false;
 };
 

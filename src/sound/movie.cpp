@@ -226,7 +226,8 @@ MovieResult PlayMovie(EngineState& st, const MovieRequest& req) {
   ClearPendingClick(st);  // a click from before the movie does not end it
   std::string_view reason = "end";
   for (;;) {
-    PumpOneMessage(st, PumpVariant::B);
+    // One window message, or a short sleep when there is none.
+    if (PumpOneMessage(st, PumpVariant::C) == 0 && st.platform) st.platform->SleepMs(5);
     if (!m.playing) return MovieResult::Played;  // shutdown released it meanwhile
     if (MovieMustEnd(st)) {
       reason = "reset";

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The manual's tutorial game (docs/manual/tutorial-game) played headless in a copy of its folder:
-# `talemill check` finds nothing to report; it plays to its end with a choice and a save from the
-# system menu, and a second start loads that save and plays to the end again. No error box on
-# the way.
+# `talemill check` finds nothing to report; it plays to its end with its ruby, the choice of the
+# park and a save from the system menu, and a second start loads that save and plays the park
+# page and the end again. No error box on the way.
 set -euo pipefail
 engine="$1"
 game="$2"
@@ -33,5 +33,14 @@ play play
 grep -q '"file":"se\\\\bell.wav"' "$work/play.jsonl" || { echo "play: the bell was not heard"; exit 1; }
 grep -q '"file":"bgm\\\\theme.ogg"' "$work/play.jsonl" || { echo "play: the music did not start"; exit 1; }
 [ -f "$work/game/save1.dat" ] || { echo "play: no save1.dat after saving into slot 1"; exit 1; }
+shown() {  # shown NAME TEXT...: each TEXT is in the transcript of run NAME
+  local run="$1"; shift
+  for text in "$@"; do
+    grep -qF -- "$text" "$work/$run.jsonl" || { cat "$work/$run.jsonl"; echo "$run: not in the transcript: $text"; exit 1; }
+  done
+}
+shown play '"reading":"にちようび"' '"event":"pick","chosen":0,"option":"公園へ行く"' \
+  '"text":"公園には、やわらかな風が吹いていた。\n「来てよかったね」"' '"text":"――おしまい。"'
 play load
+shown load '"text":"公園には、やわらかな風が吹いていた。\n「来てよかったね」"' '"text":"――おしまい。"'
 echo "tutorial game: played, saved, loaded"
