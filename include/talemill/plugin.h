@@ -2,26 +2,61 @@
  *
  * A plug-in is a shared library in the game folder, named as the script names it
  * (`exec_dll "sample.dll/params"` loads the game folder's sample.dll, whatever its case).
- * Build one with:  gcc -shared -fPIC -o sample.dll sample.c -I<talemill>/include
+ * Build one from this header alone (docs/plugins.md):
+ *   gcc -std=c99 -shared -fPIC -Wall -Wextra -o sample.dll sample.c -I<talemill>/include
  *
  * At load the engine calls the plug-in's optional `TmilPlugInInit` with its host table; the
- * table stays valid while the engine runs. Every host function takes the table first, checks
- * its other arguments and fails softly (result 0 or -1) on a bad one. Strings are Shift-JIS
- * bytes, terminated by a zero byte. */
+ * table stays valid while the engine runs. Every host function takes the table as its first
+ * argument: the table is how a host function finds the engine, so the engine keeps no global
+ * pointer and a plug-in needs nothing but the table it was given. Every host function checks
+ * its other arguments (sprite numbers, cells and strengths clamped, rectangles clipped, buffers
+ * of fixed sizes always terminated) and fails softly (result 0 or -1) on a bad one. Strings are
+ * Shift-JIS bytes, terminated by a zero byte.
+ *
+ * Pictures are the engine's own surfaces, as they are: 3 bytes a pixel in the order blue,
+ * green, red; each row padded to a multiple of 4 bytes (TALEMILL_ROW_BYTES); rows stored
+ * bottom-up, so row y (0 at the top) starts at pixels + (height - 1 - y) * TALEMILL_ROW_BYTES(width).
+ *
+ * Host functions run only on the engine's thread, from inside a call the engine makes into the
+ * plug-in (or from TmilPlugInInit). An error box a host function raises (AllocDIB of a picture
+ * that is missing without `noloaderror`) ends the run without returning to the plug-in: build
+ * with the compiler's unwind tables (gcc's default), and hold nothing that must be released. */
 #ifndef TALEMILL_PLUGIN_H
 #define TALEMILL_PLUGIN_H
+
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* The table's layout version; a plug-in should refuse a table whose version is lower than the
- * one it was built against. Later versions only add functions at the end. */
-#define TALEMILL_PLUGIN_API_VERSION 1
+ * one it was built against. Later versions only add functions at the end: version 1 ends with
+ * TmilSetStrVar, version 2 adds the drawing and resource functions after it. */
+#define TALEMILL_PLUGIN_API_VERSION 2
 /* Numeric and string variables are numbered 0 ... 4095. */
 #define TALEMILL_VARIABLE_COUNT 4096
 /* The return string buffer handed to TmilPlugInMain holds this many bytes, the zero included. */
 #define TALEMILL_RETURN_STRING_BYTES 2048
+/* Sprites are numbered 0 ... 999. */
+#define TALEMILL_SPRITE_COUNT 1000
+/* The face buffer of TmilGetFontType holds this many bytes, the zero included. */
+#define TALEMILL_FONT_FACE_BYTES 256
+/* The archive path buffer of TMAGetFile holds this many bytes, the zero included. */
+#define TALEMILL_PATH_BYTES 4096
+/* Bytes of one row of a 24-bit picture `width` pixels wide. */
+#define TALEMILL_ROW_BYTES(width) ((((width) * 3) + 3) / 4 * 4)
+
+/* A copy of a picture, filled by AllocDIB: width and height in pixels; paletteCount 0 for a
+ * 24-bit picture (rows of TALEMILL_ROW_BYTES(width)), 256 for an 8-bit one (rows of
+ * (width + 3) / 4 * 4 bytes of palette indexes); pixels bottom-up as above. The copy is the
+ * plug-in's until it hands the record to FreeDIB. All four are 0 when nothing loaded. */
+typedef struct PluginDib {
+  int width;
+  int height;
+  int paletteCount;
+  unsigned char* pixels;
+} PluginDib;
 
 typedef struct TalemillHost TalemillHost;
 struct TalemillHost {
@@ -40,6 +75,66 @@ struct TalemillHost {
   int (*TmilGetStrVar)(const TalemillHost* host, int n, char* buffer, int size);
   /* Sets string variable n from text (read up to 2047 bytes): 1, or 0 for a bad n or text. */
   int (*TmilSetStrVar)(const TalemillHost* host, int n, const char* text);
+
+  /* ---- Version 2 ----
+   *
+   * Drawing contexts. A context is a handle naming one of the engine's pictures; only the
+   * values these three return (and the ones an effect plug-in is handed) are accepted, any other
+   * pointer is refused. Drawing on the window context draws on the screen picture and shows it. */
+  void* (*TmilGetWindow)(const TalemillHost* host);  /* the window */
+  void* (*TmilGetDestDC)(const TalemillHost* host);  /* the screen picture (what the window shows) */
+  void* (*TmilGetSrcDC)(const TalemillHost* host);   /* the composition picture (where pictures are built) */
+  /* Shows the whole screen picture in the window at once; returns 1. */
+  int (*TmilRefreshWindow)(const TalemillHost* host);
+  /* One turn of the engine's message pump: sleeps 2 ms, then handles at most one window event.
+   * Returns 1 when the engine is shutting down (the player closed the window): return from the
+   * plug-in then; the run ends when the call returns. Otherwise 0. */
+  int (*TmilDoEvents)(const TalemillHost* host);
+  /* Copies the font face of the next page into face (TALEMILL_FONT_FACE_BYTES bytes, always
+   * terminated, cut on a character boundary; nothing when face is null) and, when that name is
+   * one of the installed faces the engine's font menu lists, stores its position (from 0) in
+   * *index; otherwise *index is left as it was. */
+  void (*TmilGetFontType)(const TalemillHost* host, char* face, int* index);
+  /* Stores the sprite's visible cell width (picture width / cells, halved for an Alpha picture),
+   * height and cell count (null pointers are skipped); returns the cell count. A sprite number
+   * outside 0 ... 999 stores zeros and returns 0; a free slot gives width and height 0. */
+  int (*GetSpriteData)(const TalemillHost* host, int sprite, int* cellWidth, int* height, int* cellCount);
+  /* Copies the sprite's whole picture (every cell, no transparency) onto the context at (0, 0),
+   * cut to the context's picture. 1 on success, 0 for a bad context or sprite, or no picture. */
+  int (*BltSpriteTo)(const TalemillHost* host, void* context, int sprite);
+  /* Copies the background picture onto the context at (0, 0): 1, or 0 for a bad context. */
+  int (*BltBGTo)(const TalemillHost* host, void* context);
+  /* Copies the background picture onto the screen picture: 1. */
+  int (*DrawBG)(const TalemillHost* host);
+  /* Sets the background to one opaque cell (this stays) and draws it onto the screen picture
+   * turned and scaled as `lsp2` places a picture: centre (centreX, centreY), scaleX and scaleY
+   * percent, rotation degrees counter-clockwise. 1 when drawn. */
+  int (*DrawBG2)(const TalemillHost* host, int centreX, int centreY, int scaleX, int scaleY, int rotation);
+  /* Sets the sprite's cell (clamped to its cells) and strength (clamped to 0 ... 255) - both
+   * stay set - and draws it onto the screen picture with its top-left corner at (x, y). 1 when
+   * drawn, 0 for a bad sprite number or a slot without a picture. */
+  int (*DrawSP)(const TalemillHost* host, int sprite, int cell, int alpha, int x, int y);
+  /* The same clamps, then the sprite drawn onto the screen picture placed as by DrawBG2. */
+  int (*DrawSP2)(const TalemillHost* host, int sprite, int cell, int alpha, int centreX, int centreY, int scaleX,
+                 int scaleY, int rotation);
+  /* The same clamps, then the sprite drawn onto the composition picture at (x, y). */
+  int (*RenderSprite)(const TalemillHost* host, int sprite, int cell, int x, int y, int alpha);
+  /* Fills the screen picture with black: 1. */
+  int (*DrawClear)(const TalemillHost* host);
+  /* Fills the screen picture with the colour (each component taken as its low 8 bits): 1. */
+  int (*DrawFill)(const TalemillHost* host, int red, int green, int blue);
+  /* Loads the image tag (as `lsp` would, archives included; at most 2047 bytes are read) and
+   * fills *out with a copy of its picture (see PluginDib); all four fields 0 when it did not
+   * load. A picture missing without `noloaderror` is the loader's error box. */
+  void (*AllocDIB)(const TalemillHost* host, PluginDib* out, const char* tag);
+  /* Frees a copy AllocDIB made and sets the record to zeros; a record AllocDIB did not fill
+   * (or already freed) is left alone. */
+  void (*FreeDIB)(const TalemillHost* host, PluginDib* dib);
+  /* Looks the resource name up in the game's archives: the archive file's path (into
+   * archivePath, TALEMILL_PATH_BYTES bytes), where the resource's bytes start in it and how
+   * many there are after expansion. 1 when found (and the path fits), else 0 with nothing
+   * written. */
+  int (*TMAGetFile)(const TalemillHost* host, const char* name, char* archivePath, int* offset, int* length);
 };
 
 /* Entry points a plug-in exports (plain C names).
@@ -50,7 +145,7 @@ struct TalemillHost {
  * A command plug-in (`exec_dll "name.dll/parameters"`) exports
  *   int TmilPlugInMain(void* instance, void* window, const char* parameters,
  *                      int* returnNumber, char* returnString);
- * `instance` and `window` are null on this platform. `parameters` is the text after the first
+ * `instance` is null on this platform; `window` is the window context (TmilGetWindow). `parameters` is the text after the first
  * '/' (empty without one). What it leaves in *returnNumber and returnString
  * (TALEMILL_RETURN_STRING_BYTES bytes) the script reads with `getret`. A result of 1 asks the
  * engine to repaint the whole window. A library without TmilPlugInMain is refused with an
@@ -61,11 +156,8 @@ typedef int (*TalemillPlugInMainFn)(void* instance, void* window, const char* pa
 
 /* ---- Pixels, for layer and effect plug-ins ----
  *
- * The engine's pictures are the screen's size (TmilGetWindowSize): 3 bytes a pixel in the order
- * blue, green, red; each row padded to a multiple of 4 bytes (TALEMILL_ROW_BYTES); rows stored
- * bottom-up, so the screen's row y starts at pixels + (height - 1 - y) * TALEMILL_ROW_BYTES(width).
- * Rectangles are in screen coordinates, (0, 0) at the top left. */
-#define TALEMILL_ROW_BYTES(width) ((((width) * 3) + 3) / 4 * 4)
+ * The screen and composition pictures are the screen's size (TmilGetWindowSize), in the layout
+ * at the top of this header. Rectangles are in screen coordinates, (0, 0) at the top left. */
 typedef struct TalemillRect {
   int left, top, right, bottom;
 } TalemillRect;

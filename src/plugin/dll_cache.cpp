@@ -62,6 +62,7 @@ void ReleaseDllCache(EngineState& st) {
     p.dllCache[i] = DllCacheEntry{};
   }
   p.dllCacheUsed = 0;
+  ReleasePluginDibs(st);
 }
 
 }  // namespace talemill

@@ -4,6 +4,7 @@
 #include "core/engine_state.h"
 #include "core/fatal.h"
 #include "plugin/dll_cache.h"
+#include "plugin/host_api.h"
 #include "plugin/plugin_name.h"
 
 namespace talemill {
@@ -16,7 +17,7 @@ void RunEffectPlugin(EngineState& st, std::string_view image, const Rect& r, int
   // Only a rectangle on the pictures is handed out; the engine then has nothing to show.
   if (r.left > r.right || r.top > r.bottom || g.screen.surface.Empty() || g.composition.surface.Empty()) return;
   TalemillRect rect{r.left, r.top, r.right, r.bottom};
-  effect(nullptr, &g.screen, &g.composition, g.screen.surface.pixels.data(), g.composition.surface.pixels.data(), &rect,
+  effect(PluginWindowContext(st), PluginScreenContext(st), PluginCompositionContext(st), g.screen.surface.pixels.data(), g.composition.surface.pixels.data(), &rect,
          name.parameters.c_str(), duration);
 }
 

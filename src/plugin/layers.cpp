@@ -91,6 +91,7 @@ void CmdLayerMessage(EngineState& st, const CommandDef&) {
 }
 
 void InitializeLayerPlugins(EngineState& st) {
+  st.plugin.layersFinalized = false;
   for (int n = 0; n < kLayerCount; ++n) {
     const LayerPlugin& layer = Layer(st, n);
     if (layer.initialize) layer.initialize(layer.parameters.c_str());
@@ -98,6 +99,10 @@ void InitializeLayerPlugins(EngineState& st) {
 }
 
 void FinalizeLayerPlugins(EngineState& st) {
+  // Once per game: an end that follows another (an error box raised inside Finalize) calls
+  // no layer again.
+  if (st.plugin.layersFinalized) return;
+  st.plugin.layersFinalized = true;
   for (int n = 0; n < kLayerCount; ++n) {
     if (TalemillLayerFinalizeFn finalize = Layer(st, n).finalize) finalize();
   }

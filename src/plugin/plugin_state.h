@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "plugin/ogg_player.h"
 #include "talemill/plugin.h"
@@ -38,7 +39,15 @@ struct PluginState {
   std::array<DllCacheEntry, kDllCacheEntries> dllCache;  // fills from the front, never emptied
   int dllCacheUsed = 0;
   std::array<LayerPlugin, kLayerCount> layers;  // layers 0 ... 31
+  bool layersFinalized = false;  // Finalize has run since the last `game`
   TalemillHost host{};  // the table every plug-in receives at load; filled on the first load
+  // The window's drawing-context handle: only its address is handed out and compared.
+  char windowContext = 0;
+  // The pixel copies AllocDIB handed out and FreeDIB has not freed yet.
+  std::vector<unsigned char*> dibs;
+  // Set while the engine is inside a command plug-in's call (exec_dll): a close confirmed
+  // meanwhile ends the run only when the call has returned.
+  bool plugInRunning = false;
 };
 
 }  // namespace talemill

@@ -85,7 +85,7 @@ void ShowFatalError(EngineState& st, std::string_view title, std::string_view me
   platform::ReleaseInstanceLock(st.shell.instanceLockFd);
   // Error save into slot 999 (errorsave) goes here once saving exists.
   const std::string text = BuildErrorBoxText(st, message);
-  // Every layer plug-in's finalisation entry runs here once plug-ins exist.
+  if (st.script.calls.finalizeLayerPlugins) st.script.calls.finalizeLayerPlugins(st);
   // The terminal gets the report too: a player may never see the window.
   platform::PrintBoxReport(title, text);
   if (st.platform) {

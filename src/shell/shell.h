@@ -35,8 +35,10 @@ int PumpMessage(EngineState& st, PumpVariant variant);
 void WindowProc(EngineState& st, const platform::Event& ev);
 // The close request: asks "終了しますか？"; on Yes shuts down and ends the run with 0.
 void RequestClose(EngineState& st);
-// The steps after a confirmed close (also a termination signal's): ends the run with 0.
-[[noreturn]] void ShutDownAfterClose(EngineState& st);
+// The steps after a confirmed close (also a termination signal's): ends the run with 0. Inside a
+// command plug-in's call it only marks the shutdown and returns; exec_dll ends the run after
+// the call.
+void ShutDownAfterClose(EngineState& st);
 
 // The text of the script-error box: the message, a blank line, the file and line of ReadPos
 // and an excerpt of the two lines before it and the current line up to ReadPos.

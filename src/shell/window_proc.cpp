@@ -174,6 +174,9 @@ void RequestClose(EngineState& st) {
 
 void ShutDownAfterClose(EngineState& st) {
   st.shell.ShutdownInProgress = true;
+  // Inside a command plug-in's call the run ends when the call returns (exec_dll, which takes
+  // the steps below), not across the plug-in's own code; TmilDoEvents tells it to return.
+  if (st.plugin.plugInRunning) return;
   if (st.script.calls.finalizeLayerPlugins) st.script.calls.finalizeLayerPlugins(st);
   // Skip-to-choice, auto mode and automatic clicking go off (click waits); a playing movie is
   // released.

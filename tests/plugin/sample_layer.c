@@ -1,7 +1,8 @@
 /* A sample layer plug-in: a square that slides across the screen.
  *
- *   setlayer 0,100,"layer.dll/RRGGBB"   the square's colour (hex; default ffffff)
- *   lsp 20,"*0"                          shows the layer where sprite 20 is drawn
+ *   setlayer 0,100,"layer.dll/RRGGBB"    the square's colour (hex; default ffffff)
+ *   setlayer 0,100,"layer.dll/RRGGBB,N"  also counts Initialize in %N and Finalize in %N+1
+ *   lsp 20,"*0"                           shows the layer where sprite 20 is drawn
  *
  * Every timer call moves the square `step` pixels to the right (8 to begin with), wrapping at
  * the screen's right edge, and asks for the screen to be drawn again.
@@ -19,6 +20,7 @@ enum { kSide = 40, kTop = 60 };
 static const TalemillHost* g_host;
 static int g_left, g_step = 8;
 static unsigned char g_blue = 255, g_green = 255, g_red = 255;
+static int g_counter = -1; /* the variable counting Initialize (the next one Finalize); -1: none */
 
 void TmilPlugInInit(const TalemillHost* host) {
   if (host && host->version >= TALEMILL_PLUGIN_API_VERSION) g_host = host;
@@ -31,15 +33,30 @@ static int ScreenWidth(int* height) {
   return width;
 }
 
-void Initialize(const char* parameters) {
-  if (parameters && strlen(parameters) == 6) {
-    const unsigned long rgb = strtoul(parameters, NULL, 16);
-    g_red = (unsigned char)(rgb >> 16), g_green = (unsigned char)(rgb >> 8), g_blue = (unsigned char)rgb;
-  }
-  g_left = 0;
+static void Count(int n) {
+  int value = 0;
+  if (!g_host || n < 0) return;
+  g_host->TmilGetNumVar(g_host, n, &value);
+  g_host->TmilSetNumVar(g_host, n, value + 1);
 }
 
-void Finalize(void) { g_left = 0; }
+void Initialize(const char* parameters) {
+  if (parameters && strlen(parameters) >= 6) {
+    char colour[7];
+    memcpy(colour, parameters, 6);
+    colour[6] = '\0';
+    const unsigned long rgb = strtoul(colour, NULL, 16);
+    g_red = (unsigned char)(rgb >> 16), g_green = (unsigned char)(rgb >> 8), g_blue = (unsigned char)rgb;
+    if (parameters[6] == ',') g_counter = atoi(parameters + 7);
+  }
+  g_left = 0;
+  Count(g_counter);
+}
+
+void Finalize(void) {
+  g_left = 0;
+  if (g_counter >= 0) Count(g_counter + 1);
+}
 
 int Timer(int interval) {
   (void)interval;

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/sjis.h"
 #include "shell/check/context.h"
 
 namespace talemill::check {
@@ -56,6 +57,14 @@ char KindAt(std::string_view kinds, size_t index) {
   return group.empty() ? '-' : group[(index - fixed.size()) % group.size()];
 }
 
+// The library an effect plug-in's image argument names (effect 99, "name.dll/parameters"), or
+// empty when the text is a picture.
+std::string_view EffectPlugin(std::string_view text) {
+  const std::string_view dll = text.substr(0, text.find('/'));
+  if (dll.size() < 4) return {};
+  return AsciiLower(dll.substr(dll.size() - 4)) == ".dll" ? dll : std::string_view();
+}
+
 void CheckItem(Context& cx, const Item& item, char kind) {
   if (kind == 'L') {
     if (item.kind == Item::Label) UseLabel(cx, item.pos, item.text);
@@ -64,6 +73,10 @@ void CheckItem(Context& cx, const Item& item, char kind) {
     return;
   }
   if (!item.literal || item.text.empty() || item.text[0] == '*') return;
+  if (kind == 'I' && !EffectPlugin(item.text).empty()) {
+    CheckResource(cx, item.pos, EffectPlugin(item.text));
+    return;
+  }
   if (kind == 'I') CheckImageTag(cx, item.pos, item.text);
   if (kind == 'F') CheckResource(cx, item.pos, item.text);
 }
