@@ -173,7 +173,8 @@ typedef struct TalemillRect {
  *   void Initialize(const char* parameters);
  *     once when `game` ends the define block, for layers 0 ... 31 in order;
  *   void Finalize(void);
- *     once when the game ends (`end`, the system menu's end, the window closed), layers in order;
+ *     once when the game ends (`end`, the system menu's end, the window closed, an error
+ *     box), layers in order;
  *   int Timer(int interval);
  *     while a "*n" slot of the layer is shown and interval is not 0: from the engine's waits,
  *     once more than `interval` ms have passed since the last call. Non-zero: the layer changed,
@@ -187,9 +188,11 @@ typedef struct TalemillRect {
  *     TALEMILL_RETURN_STRING_BYTES bytes) the script reads with `getret`. Non-zero: the whole
  *     screen is drawn again at the next display command.
  *
- * A layer number outside 0 ... 31 is the error box "レイヤ番号が不正です"; `layermessage` to a
- * layer without Message is the error box "そのレイヤにはメッセージ関数がありません。". A "*n"
- * tag whose n is not 0 ... 31 draws nothing. */
+ * A layer number outside 0 ... 31 (in setlayer or layermessage) is the error box
+ * "レイヤ番号が不正です"; `layermessage` to a layer without Message is the error box
+ * "そのレイヤにはメッセージ関数がありません。". A "*n" tag whose n is not 0 ... 31 draws nothing.
+ * The calls come from the engine's thread; a close the player confirms inside one of them
+ * (in TmilDoEvents) ends the run when the call has returned. */
 typedef void (*TalemillLayerInitializeFn)(const char* parameters);
 typedef void (*TalemillLayerFinalizeFn)(void);
 typedef int (*TalemillLayerTimerFn)(int interval);
@@ -208,14 +211,15 @@ typedef int (*TalemillLayerMessageFn)(const char* text, int* returnNumber, char*
  * composition picture (compositionPixels) the new one, both in the layout above. Carry the new
  * picture onto the screen within `rect` (inclusive: right and bottom are the last column and
  * row) over about `duration` ms, writing screenPixels and showing each step with
- * TmilRefreshWindow; pace the steps with TmilDoEvents, which also lets the window's events
- * through (the engine's clock moves 2 ms a call, in a window and headless alike, so a run is
- * repeatable). When Effect returns, the engine shows the whole new picture within the
+ * TmilRefreshWindow; pace the steps with TmilDoEvents, which sleeps 2 ms and lets the window's
+ * events through (a plug-in that counts its calls rather than reading a clock of its own plays
+ * the same in every headless run). When TmilDoEvents returns 1 the engine is shutting down:
+ * return at once. When Effect returns, the engine shows the whole new picture within the
  * rectangle. The duration is already shortened for the fast effect speed and for skipping;
  * at the instant effect speed, and while skipping cuts effects, Effect is not called at all.
  * The three contexts are the engine's handles for the window, the screen picture and the
- * composition picture, for the host functions that take one. A library without Effect is the
- * error box "エフェクトに指定したDLLが不正です". */
+ * composition picture (TmilGetWindow, TmilGetDestDC, TmilGetSrcDC), for the host functions
+ * that take one. A library without Effect is the error box "エフェクトに指定したDLLが不正です". */
 typedef void (*TalemillEffectFn)(void* windowContext, void* screenContext, void* compositionContext,
                                  unsigned char* screenPixels, unsigned char* compositionPixels, TalemillRect* rect,
                                  const char* parameters, int duration);

@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "plugin/dll_cache.h"
 #include "plugin/host_api.h"
+#include "plugin/layers.h"
 #include "plugin/plugin_name.h"
 
 namespace talemill {
@@ -17,8 +18,10 @@ void RunEffectPlugin(EngineState& st, std::string_view image, const Rect& r, int
   // Only a rectangle on the pictures is handed out; the engine then has nothing to show.
   if (r.left > r.right || r.top > r.bottom || g.screen.surface.Empty() || g.composition.surface.Empty()) return;
   TalemillRect rect{r.left, r.top, r.right, r.bottom};
-  effect(PluginWindowContext(st), PluginScreenContext(st), PluginCompositionContext(st), g.screen.surface.pixels.data(), g.composition.surface.pixels.data(), &rect,
-         name.parameters.c_str(), duration);
+  const bool outer = BeginPluginCall(st);
+  effect(PluginWindowContext(st), PluginScreenContext(st), PluginCompositionContext(st), g.screen.surface.pixels.data(),
+         g.composition.surface.pixels.data(), &rect, name.parameters.c_str(), duration);
+  EndPluginCall(st, outer);
 }
 
 }  // namespace talemill

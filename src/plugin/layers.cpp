@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "core/exit.h"
 #include "core/fatal.h"
 #include "graphics/compose.h"
 #include "graphics/plugin_layer.h"
@@ -39,7 +40,9 @@ void DrawLayer(EngineState& st, int n, Surface& target, const Rect& r) {
   if (!layer.draw) return;
   // The plug-in's rectangle ends one past the last column and row.
   TalemillRect rect{r.left, r.top, r.right + 1, r.bottom + 1};
+  const bool outer = BeginPluginCall(st);
   layer.draw(target.pixels.data(), &rect);
+  EndPluginCall(st, outer);
 }
 
 bool TickLayer(EngineState& st, int n, int64_t now) {
@@ -47,7 +50,10 @@ bool TickLayer(EngineState& st, int n, int64_t now) {
   LayerPlugin& layer = Layer(st, n);
   if (layer.interval == 0 || !layer.timer || layer.lastTimer + layer.interval >= now) return false;
   layer.lastTimer = now;  // first: a plug-in that pumps inside Timer is not called again at once
-  return layer.timer(layer.interval) != 0;
+  const bool outer = BeginPluginCall(st);
+  const bool changed = layer.timer(layer.interval) != 0;
+  EndPluginCall(st, outer);
+  return changed;
 }
 
 }  // namespace
@@ -83,7 +89,9 @@ void CmdLayerMessage(EngineState& st, const CommandDef&) {
   if (!layer.message) FatalError(st, "エラー", "そのレイヤにはメッセージ関数がありません。");
   int number = st.script.returnNumber;
   std::array<char, TALEMILL_RETURN_STRING_BYTES> returned{};
+  const bool outer = BeginPluginCall(st);
   const int result = layer.message(text.c_str(), &number, returned.data());
+  EndPluginCall(st, outer);
   returned.back() = '\0';  // whatever the plug-in did to the buffer, it is read within its size
   st.script.returnNumber = number;
   st.script.returnString = std::string(returned.data(), ::strnlen(returned.data(), kMaxStringBytes));
@@ -94,7 +102,10 @@ void InitializeLayerPlugins(EngineState& st) {
   st.plugin.layersFinalized = false;
   for (int n = 0; n < kLayerCount; ++n) {
     const LayerPlugin& layer = Layer(st, n);
-    if (layer.initialize) layer.initialize(layer.parameters.c_str());
+    if (!layer.initialize) continue;
+    const bool outer = BeginPluginCall(st);
+    layer.initialize(layer.parameters.c_str());
+    EndPluginCall(st, outer);
   }
 }
 
@@ -106,6 +117,20 @@ void FinalizeLayerPlugins(EngineState& st) {
   for (int n = 0; n < kLayerCount; ++n) {
     if (TalemillLayerFinalizeFn finalize = Layer(st, n).finalize) finalize();
   }
+}
+
+bool BeginPluginCall(EngineState& st) {
+  const bool outer = st.plugin.plugInRunning;
+  st.plugin.plugInRunning = true;
+  return outer;
+}
+
+void EndPluginCall(EngineState& st, bool outer) {
+  st.plugin.plugInRunning = outer;
+  if (outer || !st.shell.ShutdownInProgress) return;
+  // The rest of the confirmed close's steps.
+  FinalizeLayerPlugins(st);
+  EndRun(st, kExitOk);
 }
 
 void InstallLayerPlugins(EngineState& st) {

@@ -16,6 +16,12 @@ void CmdLayerMessage(EngineState& st, const CommandDef& cmd);
 void InitializeLayerPlugins(EngineState& st);
 void FinalizeLayerPlugins(EngineState& st);
 
+// Around a call into a layer or effect plug-in: while it runs, a close the player confirms
+// (inside TmilDoEvents) only marks the shutdown; EndPluginCall then ends the run, after the
+// plug-in has returned, never inside its code. Begin returns whether a call was already running.
+bool BeginPluginCall(EngineState& st);
+void EndPluginCall(EngineState& st, bool outer);
+
 // Registers the layer and effect calls with graphics and the finalisation with script.
 void InstallLayerPlugins(EngineState& st);
 

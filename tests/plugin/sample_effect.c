@@ -3,8 +3,10 @@
  *   print 99,400,"effect.dll/NAME"
  *
  * Each band is copied from the composition picture onto the screen picture and shown, then the
- * effect waits its share of the duration. It also leaves what it was given in the script's
- * variables: %90 ... %93 the rectangle, %94 the duration, $90 the parameters.
+ * effect waits its share of the duration, counted in turns of the engine's message pump (2 ms
+ * each), so a headless run shows the same steps at the same times. It also leaves what it was
+ * given in the script's variables: %90 ... %93 the rectangle, %94 the duration, $90 the
+ * parameters.
  * Built from the kit's header alone. */
 #include "talemill/plugin.h"
 
@@ -12,8 +14,9 @@ enum { kBands = 8 };
 
 static const TalemillHost* g_host;
 
+/* Version 2 of the table brings the drawing functions this plug-in uses. */
 void TmilPlugInInit(const TalemillHost* host) {
-  if (host && host->version >= TALEMILL_PLUGIN_API_VERSION) g_host = host;
+  if (host && host->version >= 2) g_host = host;
 }
 
 void Effect(void* windowContext, void* screenContext, void* compositionContext, unsigned char* screenPixels,
@@ -38,6 +41,10 @@ void Effect(void* windowContext, void* screenContext, void* compositionContext, 
       for (int x = from; x < to && x < width; ++x) {
         for (int c = 0; c < 3; ++c) screenPixels[offset + x * 3 + c] = compositionPixels[offset + x * 3 + c];
       }
+    }
+    g_host->TmilRefreshWindow(g_host);
+    for (int waited = 0; waited < duration / kBands; waited += 2) {
+      if (g_host->TmilDoEvents(g_host)) return; /* the engine is shutting down */
     }
   }
 }
