@@ -4,6 +4,7 @@
 // backticks ("### `ofscopy`, `ofscpy`").
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -145,6 +146,50 @@ TEST(ManualReference, EveryDocumentedNameIsARegisteredCommand) {
   for (const auto& [name, where] : AllDocumentedNames()) {
     EXPECT_TRUE(registered.count(name)) << where.page << ".md:" << where.line << ": `" << name
                                         << "` is not a command of the engine";
+  }
+}
+
+// Every line of a script example (a fenced block without a language) that starts with a name
+// starts with a command of the engine, a name the same block declares with `defsub`, or a voice
+// shortcut, so a misspelt or renamed command in an example is found.
+TEST(ManualExamples, EveryScriptLineStartsWithACommand) {
+  std::set<std::string> registered;
+  for (CommandSpan t : AllCommandTables()) {
+    for (const CommandDef& c : t) registered.insert(c.name);
+  }
+  const fs::path manual = fs::path(TALEMILL_SOURCE_DIR) / "docs/manual";
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(manual)) {
+    if (e.path().extension() != ".md") continue;
+    std::ifstream in(e.path());
+    std::string text;
+    bool inScript = false, inFence = false;
+    std::set<std::string> declared;
+    for (int lineNo = 1; std::getline(in, text); ++lineNo) {
+      if (text.rfind("```", 0) == 0) {
+        inFence = !inFence;
+        inScript = inFence && text.size() == 3;
+        declared.clear();
+        continue;
+      }
+      if (!inScript) continue;
+      size_t start = text.find_first_not_of(" \t");
+      if (start == std::string::npos) continue;
+      if (text[start] == '_') ++start;  // `_name` is the built-in command
+      size_t end = start;
+      while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '_' ||
+                                   (end > start && std::isdigit(static_cast<unsigned char>(text[end]))))) {
+        ++end;
+      }
+      if (end == start) continue;  // text, a label, a comment, a colour
+      const std::string name = text.substr(start, end - start);
+      if (name == "defsub") {
+        const size_t arg = text.find_first_not_of(" \t", end);
+        if (arg != std::string::npos) declared.insert(text.substr(arg, text.find_first_of(" \t;", arg) - arg));
+      }
+      const bool voice = name[0] == 'v' || name.rfind("dv", 0) == 0 || name.rfind("mv", 0) == 0;
+      EXPECT_TRUE(registered.count(name) || declared.count(name) || voice)
+          << fs::relative(e.path(), manual).string() << ":" << lineNo << ": `" << name << "` is not a command";
+    }
   }
 }
 
