@@ -153,6 +153,62 @@ def plate(width=240, height=56):
     return width * 2, height, pixel
 
 
+def platform(x, y):
+    """The station at night: a roof with lamps, a sign board, a bench, the platform and the rails."""
+    sky = mix((8, 12, 40), (40, 35, 80), y / 600)
+    if (x * 7919 + y * 104729) % 1499 == 0 and 70 < y < 330:
+        sky = (230, 230, 255)
+    lamp = math.hypot(x - 610, y - 120)
+    glow = max(0.0, 1 - lamp / 170)
+    if y < 56:  # the roof, with a lamp under it every 200 pixels
+        bulb = math.hypot((x % 200) - 100, y - 48)
+        return (255, 236, 170) if bulb < 7 else mix((30, 28, 40), (50, 45, 60), y / 56)
+    if abs(x - 610) < 5 and 120 < y < 450:  # the lamp post
+        return (60, 60, 70)
+    if lamp < 16:
+        return (255, 245, 200)
+    if 440 <= x <= 600 and 190 <= y <= 246:  # the sign board (its name is a string sprite)
+        edge = x < 446 or x > 594 or y < 196 or y > 240
+        return (40, 50, 80) if edge else (236, 238, 244)
+    if (abs(x - 460) < 3 or abs(x - 580) < 3) and 246 < y < 300:
+        return (40, 50, 80)
+    if 110 <= x <= 330 and 392 <= y <= 404:  # the bench seat and back
+        return (120, 80, 50)
+    if 110 <= x <= 330 and 360 <= y <= 372:
+        return (110, 72, 45)
+    if (abs(x - 130) < 4 or abs(x - 310) < 4) and 360 < y < 440:
+        return (70, 60, 60)
+    if y >= 440:
+        if y < 452:
+            return (200, 190, 120)  # the yellow edge line
+        if y < 500:
+            return mix((90, 90, 100), (60, 60, 70), (y - 452) / 48)
+        rail = abs(y - 540) < 3 or abs(y - 580) < 3
+        sleeper = (x // 40) % 2 == 0 and 530 < y < 590
+        return (170, 170, 180) if rail else ((70, 55, 45) if sleeper else (35, 32, 38))
+    return mix(sky, (255, 230, 160), glow * 0.6)
+
+
+def dawn(x, y):
+    """The same town at sunrise: the sky warming from the horizon, the sun just over the roofs."""
+    horizon = 430
+    sky = mix((60, 80, 160), (255, 170, 120), (y / horizon) ** 1.6)
+    sun = math.hypot(x - 400, y - 400)
+    if sun < 70:
+        sky = (255, 235, 170)
+    elif sun < 140:
+        sky = mix((255, 235, 170), sky, (sun - 70) / 70)
+    roof = 420 + ((x // 60) % 4) * 20 - (20 if (x // 30) % 5 == 2 else 0)
+    if y > roof and y < 480:
+        lit = (x // 12) % 3 == 0 and (y // 14) % 3 == 1
+        return (250, 200, 120) if lit else (70, 50, 80)
+    if y >= 480:
+        if y < 492:
+            return (220, 200, 120)
+        return mix((150, 130, 130), (100, 90, 100), (y - 492) / 108)
+    return sky
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "demo", "art")
     os.makedirs(out, exist_ok=True)
@@ -166,6 +222,8 @@ def main():
         "radial.bmp": radial_mask(),
         "dusk.bmp": (800, 600, dusk),
         "plate.bmp": plate(),
+        "platform.bmp": (800, 600, platform),
+        "dawn.bmp": (800, 600, dawn),
     }
     for name, (w, h, pixel) in pictures.items():
         path = os.path.join(out, name)
