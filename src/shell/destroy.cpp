@@ -18,7 +18,8 @@ void DestroyHandling(EngineState& st, int exitCode) {
   // 1. The ogg player's Finalize.
   ReleaseOggPlayer(st);
   ReleaseDllCache(st);
-  // 2. A DirectShow-style movie still playing is stopped (movies).
+  // 2. A movie still playing is stopped with the rest of the sound in step 5, its temporary
+  //    file removed.
   // 3. A temporary CSV copy is closed and deleted (data commands).
   CloseCsvFile(st);
   // 4. The sound device goes; the persistent files are written: read history, global

@@ -129,8 +129,8 @@ void OnClose(EngineState& st, const Event&) {
 
 void OnTimer(EngineState& st, const Event&) {
   st.input.lastMessage = LastMessage::Timer;
-  // The 30 ms sound housekeeping: finished channels freed, music streams fed, ducking; CD and
-  // movie events once they exist.
+  // The 30 ms sound housekeeping: finished channels freed, music streams fed, ducking, the CD's
+  // restarts and an async movie's frames.
   SoundHousekeeping(st);
 }
 

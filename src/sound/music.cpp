@@ -126,6 +126,8 @@ bool StartTmoggMusic(EngineState& st, std::string_view name, bool loop) {
 void ApplyMusicAttenuation(EngineState& st, int attenuation) {
   SoundState& s = st.sound;
   const int a = std::clamp(attenuation, 0, 100);
+  // A movie's sound plays at the music volume and follows it.
+  if (s.movie.playing) SetPlayerGain(st, kMoviePlayer, AttenuationToMillibels(a));
   if (s.tmoggMusicPlaying) {
     s.musicAttenuation = a;
     if (Tmogg(st).volume) Tmogg(st).volume(kTmoggMusicChannel, AttenuationToMillibels(a));
@@ -271,7 +273,8 @@ void StopLoopBgm(EngineState& st, bool withFade) {
 
 void DuckMusic(EngineState& st) {
   SoundState& s = st.sound;
-  if (!s.bgmDownMode || s.fading || ShuttingDown(st) || !st.platform) return;
+  // While a movie plays the music is not lowered for voices.
+  if (!s.bgmDownMode || s.fading || s.movie.playing || ShuttingDown(st) || !st.platform) return;
   const uint64_t now = Now(st);
   if (now - s.lastDuckMs <= 8) return;
   // One step of 2 every 10 ms, as many as the time since the last look allows.

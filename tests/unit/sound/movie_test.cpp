@@ -207,6 +207,8 @@ TEST(MoviePlayer, TheSoundPlaysAtTheMusicVolume) {
   SetMusicVolume(*e->st, 60);
   ASSERT_FALSE(e->Run("movie \"op.mpg\",async").exited);
   EXPECT_EQ(Runtime(*e->st).mixer.Gain(kMoviePlayer), AttenuationToMillibels(40));
+  ASSERT_FALSE(e->Run("bgmvol 20").exited);
+  EXPECT_EQ(Runtime(*e->st).mixer.Gain(kMoviePlayer), AttenuationToMillibels(80)) << "and follows it";
   StopAllSound(*e->st, true);
   EXPECT_FALSE(MoviePlaying(*e->st)) << "stopping all sound releases the movie";
 }
