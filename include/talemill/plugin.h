@@ -224,6 +224,84 @@ typedef void (*TalemillEffectFn)(void* windowContext, void* screenContext, void*
                                  unsigned char* screenPixels, unsigned char* compositionPixels, TalemillRect* rect,
                                  const char* parameters, int duration);
 
+/* ---- Image reader plug-ins ----
+ *
+ * `spi "name.dll|xyz"` (in the define block) has name.dll read the pictures whose file name ends
+ * in ".xyz": from the game folder (or a file the engine took out of an archive) and from an
+ * archive entry's bytes. The library exports
+ *
+ *   int GetPicture(const char* buffer, int length, unsigned int flag, TalemillPictureInfo** info,
+ *                  unsigned char** bits, void* progress, int data);
+ *
+ * flag 0: buffer is the path of the file to read and length is 0; flag 1: buffer holds `length`
+ * bytes of the file. progress is null and data 0. On success it returns 0 and leaves in *info a
+ * header it allocated with malloc (the 40-byte header of a BMP file, then colorsUsed palette
+ * entries; size 40, planes 1, bitCount 24 or 8, compression 0, width and height 1 ... 16384 with
+ * the rows stored bottom-up) and in *bits the pixels, also from malloc, in the layout at the top
+ * of this header (8-bit rows of (width + 3) / 4 * 4 bytes). The engine copies both and frees them
+ * with free. Any other result, or a header the engine refuses, leaves the picture unloaded. A
+ * library without GetPicture is never called. */
+typedef struct TalemillPictureInfo {
+  uint32_t size;  /* 40 */
+  int32_t width;
+  int32_t height;
+  uint16_t planes;
+  uint16_t bitCount;
+  uint32_t compression;
+  uint32_t sizeImage;
+  int32_t xPelsPerMeter;
+  int32_t yPelsPerMeter;
+  uint32_t colorsUsed; /* palette entries that follow; 0 for an 8-bit picture means 256 */
+  uint32_t colorsImportant;
+  uint32_t palette[256]; /* 0x00RRGGBB: blue in the first byte */
+} TalemillPictureInfo;
+typedef int (*TalemillGetPictureFn)(const char* buffer, int length, unsigned int flag, TalemillPictureInfo** info,
+                                    unsigned char** bits, void* progress, int data);
+
+/* ---- Archive reader plug-ins ----
+ *
+ * `arc "data.pak|name.dll"` (in the define block) lets name.dll supply resources out of the game
+ * folder's data.pak when neither the folder nor the engine's own archives hold them. The
+ * library exports both of
+ *
+ *   int GetFileInfo(const char* archive, int offset, const char* name, unsigned int flag,
+ *                   TalemillArchiveFileInfo* info);
+ *   int GetFile(const char* archive, int position, const char* folder, unsigned int flag,
+ *               void* progress, int data);
+ *
+ * archive is the archive file's path, name the resource name as the script wrote it (with '\'
+ * as separator), offset 0 and flag 0x80. GetFileInfo returns 0 and fills info, with a position
+ * other than 0, when the archive holds the name. GetFile is then called with that position and
+ * writes the resource as a file named by the last component of its name into the folder (flag
+ * 0, progress null, data 0); it returns 0 on success. A library lacking either is never called. */
+typedef struct TalemillArchiveFileInfo {
+  unsigned char method[8];
+  uint32_t position;    /* where the entry lies in the archive; 0 = not there */
+  uint32_t storedSize;  /* what the plug-in likes: the engine reads only position */
+  uint32_t size;
+  char name[200];
+} TalemillArchiveFileInfo;
+typedef int (*TalemillGetFileInfoFn)(const char* archive, int offset, const char* name, unsigned int flag,
+                                     TalemillArchiveFileInfo* info);
+typedef int (*TalemillGetFileFn)(const char* archive, int position, const char* folder, unsigned int flag,
+                                 void* progress, int data);
+
+/* ---- The ogg player ----
+ *
+ * A game folder's `tmogg.dll`, when it exports all seven of these, plays every sound and music
+ * file instead of the engine's own players (it is loaded at start-up, through the same cache,
+ * and gets the host table too). A library lacking any of them is never called.
+ *   void Initialize(void* soundDevice);   (null on this platform)
+ *   void Finalize(void);
+ *   int Open(int channel, const char* path, int offset, int length);
+ *     a file (offset and length 0) or an archive entry (path the archive, as TMAGetFile gives);
+ *     a low byte other than 0 on success
+ *   void Play(int channel, int loop);
+ *   void Volume(int channel, int hundredthsOfDecibel);   (-10000 silence ... 0)
+ *   void Close(int channel);
+ *   int IsPlaying(int channel);   (a low byte other than 0 while it plays)
+ * Channels: 0 voice, 1 ... 49 sound effects, 50 and 51 the two-part music, 99 the music. */
+
 #ifdef __cplusplus
 }
 #endif

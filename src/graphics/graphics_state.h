@@ -4,6 +4,7 @@
 // Plain data; include only core headers here (and graphics/sprite.h, which is plain data too).
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/strbuf.h"
 #include "graphics/plugin_layer.h"
@@ -74,8 +75,14 @@ inline std::array<EffectSlot, kEffectSlots> DefaultEffectSlots() {
   return slots;
 }
 
+// Plug-ins: has the image plug-in `dll` read a picture from the file `source` (a host path) or,
+// `fromMemory`, from the bytes `source`; false when it cannot. Registered by the plug-in host.
+using ImagePluginReadFn = bool (*)(EngineState&, std::string_view dll, std::string_view source, bool fromMemory,
+                                   Surface& out);
+
 struct GraphicsState {
   TextLayerCalls textLayer;  // what text registered (graphics/text_layer.h)
+  ImagePluginReadFn imagePluginRead = nullptr;  // RegisterImagePluginReader (picture_source.h)
   PluginGraphicsCalls pluginCalls;  // what the plug-ins registered (graphics/plugin_layer.h)
   // Off-screen surfaces, ScreenWidth x ScreenHeight once created.
   Sprite composition;

@@ -18,10 +18,20 @@ bool Quiet(const EngineState& st) {
   return st.graphics.jpegMode || st.graphics.quietLoad || st.script.options.noLoadError;
 }
 
-// A kind of picture this engine has no decoder for (image plug-ins are not loaded here).
+// A kind of picture neither the engine nor an image plug-in (`spi`) reads.
 PictureResult NoDecoder(EngineState& st, const std::string& name) {
   if (Quiet(st)) return PictureResult::Silent;
   FatalErrorF(st, "ロードエラー", "ファイル%sを開けません。", name.c_str());
+}
+
+bool IsOwnKind(const std::string& ext) { return ext == "bmp" || ext == "spb" || ext == "jpg" || ext == "jpeg"; }
+
+// The image plug-in `dll` reads the picture from a file or from bytes. When it cannot, the
+// picture stays unloaded: `out` empty, so that the loader's "no picture after loading" applies.
+bool ThroughImagePlugin(EngineState& st, const std::string& dll, std::string_view source, bool fromMemory,
+                        Surface& out) {
+  out = Surface{};
+  return st.graphics.imagePluginRead && st.graphics.imagePluginRead(st, dll, source, fromMemory, out);
 }
 
 enum class PictureKind { Bmp, Jpeg, Spb };
@@ -69,14 +79,28 @@ PictureResult DecodeBytes(EngineState& st, const std::string& name, const std::s
   return NoDecoder(st, name);
 }
 
+// A file on disk, by the name's extension: the engine's own decoders, else the image plug-in
+// registered for it, reading the file itself.
+PictureResult DecodeFile(EngineState& st, const std::string& name, const std::string& hostPath, Surface& out) {
+  const std::string ext = PictureExtension(name);
+  if (!IsOwnKind(ext)) {
+    const std::string dll = ImagePluginFor(st, ext);
+    if (dll.empty()) return NoDecoder(st, name);
+    ThroughImagePlugin(st, dll, hostPath, false, out);
+    return PictureResult::Decoded;
+  }
+  std::string bytes;
+  if (!platform::ReadWholeFile(hostPath, bytes)) return PictureResult::Missing;
+  return DecodeBytes(st, name, bytes, out);
+}
+
 // The get-file route: extracted into the temporary folder, decoded, deleted.
 PictureResult ThroughTemporaryFile(EngineState& st, const std::string& name, Surface& out) {
-  std::string path, bytes;
+  std::string path;
   if (!ExtractResource(st, name, path)) return PictureResult::Missing;
-  const bool read = platform::ReadWholeFile(path, bytes);
+  const PictureResult result = DecodeFile(st, name, path, out);
   platform::RemoveFile(path);
-  if (!read) return PictureResult::Missing;
-  return DecodeBytes(st, name, bytes, out);
+  return result;
 }
 
 // A jpg or bmp name that the archives do not hold.
@@ -117,7 +141,13 @@ PictureResult FromArchives(EngineState& st, const std::string& name, Surface& ou
     }
   }
   if (!found) return ThroughTemporaryFile(st, name, out);
-  return NoDecoder(st, name);
+  // Another kind in the archives: the entry's stored bytes to its image plug-in; when that
+  // fails, the get-file route.
+  const std::string dll = ImagePluginFor(st, ext);
+  if (dll.empty()) return NoDecoder(st, name);
+  std::string bytes;
+  if (ReadEntryStored(st, hit, bytes) && ThroughImagePlugin(st, dll, bytes, true, out)) return PictureResult::Decoded;
+  return ThroughTemporaryFile(st, name, out);
 }
 
 }  // namespace
@@ -126,14 +156,12 @@ PictureResult ReadPicture(EngineState& st, const std::string& name, Surface& out
   if (name.empty()) return PictureResult::Missing;
   ChargeFileOpen(st);
   const auto path = platform::FindFile(st.shell.gameDir, name);
-  if (path && platform::IsRegularFile(*path)) {
-    std::string bytes;
-    if (!platform::ReadWholeFile(*path, bytes)) return PictureResult::Missing;
-    return DecodeBytes(st, name, bytes, out);
-  }
+  if (path && platform::IsRegularFile(*path)) return DecodeFile(st, name, *path, out);
   if (!ArchivesOn(st)) return ThroughTemporaryFile(st, name, out);
   return FromArchives(st, name, out);
 }
+
+void RegisterImagePluginReader(EngineState& st, ImagePluginReadFn read) { st.graphics.imagePluginRead = read; }
 
 std::string PictureExtension(std::string_view name) {
   const size_t dot = name.rfind('.');

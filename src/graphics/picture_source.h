@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/surface.h"
+#include "graphics/graphics_state.h"
 
 namespace talemill {
 
@@ -22,5 +23,8 @@ PictureResult ReadPicture(EngineState& st, const std::string& name, Surface& out
 
 // The text after the last '.', in lower case.
 std::string PictureExtension(std::string_view name);
+
+// For the plug-in host, once at start-up: the image plug-ins' reader (`spi`).
+void RegisterImagePluginReader(EngineState& st, ImagePluginReadFn read);
 
 }  // namespace talemill

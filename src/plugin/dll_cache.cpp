@@ -42,17 +42,22 @@ void* LoadFromGameFolder(EngineState& st, const std::string& name) {
 
 }  // namespace
 
-void* DllFunction(EngineState& st, std::string_view dll, const char* function) {
+void* DllLibrary(EngineState& st, std::string_view dll) {
   PluginState& p = st.plugin;
+  // Names compare byte for byte; a failed load keeps its entry, so it fails at once next time.
   for (int i = 0; i < p.dllCacheUsed; ++i) {
     const DllCacheEntry& e = p.dllCache[i];
-    if (e.name == dll) return platform::LibrarySymbol(e.library, function);
+    if (e.name == dll) return e.library;
   }
   if (p.dllCacheUsed >= kDllCacheEntries) return nullptr;
   DllCacheEntry& e = p.dllCache[p.dllCacheUsed++];
   e.name = std::string(dll);
   e.library = LoadFromGameFolder(st, e.name);
-  return platform::LibrarySymbol(e.library, function);
+  return e.library;
+}
+
+void* DllFunction(EngineState& st, std::string_view dll, const char* function) {
+  return platform::LibrarySymbol(DllLibrary(st, dll), function);
 }
 
 void ReleaseDllCache(EngineState& st) {

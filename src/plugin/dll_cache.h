@@ -10,6 +10,9 @@ struct EngineState;
 // use; null when the name leaves the game folder, the library is missing, not loadable or
 // lacks the function, or the cache is full.
 void* DllFunction(EngineState& st, std::string_view dll, const char* function);
+// The library `dll` itself (loaded into the cache on its first use, as by DllFunction); null
+// when it could not be found or loaded.
+void* DllLibrary(EngineState& st, std::string_view dll);
 // Unloads every cached library (at shutdown).
 void ReleaseDllCache(EngineState& st);
 

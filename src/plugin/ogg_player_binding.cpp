@@ -1,47 +1,41 @@
-// The game folder's ogg player library (tmogg.dll): loaded and bound once at start-up.
+// The game folder's ogg player library (tmogg.dll): bound once at start-up through the library
+// cache, like every other library the game ships.
 #include "plugin/ogg_player_binding.h"
 
 #include <cstdio>
 
 #include "core/engine_state.h"
-#include "platform/dynlib.h"
-#include "platform/files.h"
+#include "plugin/dll_cache.h"
 
 namespace talemill {
 
 namespace {
 
+constexpr const char* kOggPlayerName = "tmogg.dll";
+
 template <typename Fn>
-bool Bind(void* library, const char* name, Fn& out) {
-  out = reinterpret_cast<Fn>(platform::LibrarySymbol(library, name));
+bool Bind(EngineState& st, const char* name, Fn& out) {
+  out = reinterpret_cast<Fn>(DllFunction(st, kOggPlayerName, name));
   return out != nullptr;
 }
 
 }  // namespace
 
 void BindOggPlayer(EngineState& st) {
-  const auto path = platform::FindFile(st.shell.gameDir, "tmogg.dll");
-  if (!path || !platform::IsRegularFile(*path)) return;
-  std::string error;
-  void* library = platform::OpenLibrary(*path, error);
-  if (!library) {
-    // A library this system cannot load counts as absent: the engine's own players serve.
-    std::fprintf(stderr, "talemill: warning: tmogg.dll not loaded (%s)\n", error.c_str());
-    return;
-  }
   OggPlayerPlugin& ogg = st.plugin.oggPlayer;
   ogg = OggPlayerPlugin{};
-  const bool complete = Bind(library, "Initialize", ogg.initialize) && Bind(library, "Finalize", ogg.finalize) &&
-                        Bind(library, "Open", ogg.open) && Bind(library, "Close", ogg.close) &&
-                        Bind(library, "Play", ogg.play) && Bind(library, "IsPlaying", ogg.isPlaying) &&
-                        Bind(library, "Volume", ogg.volume);
+  // A missing or unloadable library answers no function: the engine's own players serve.
+  const bool any = Bind(st, "Initialize", ogg.initialize);
+  const bool complete = any && Bind(st, "Finalize", ogg.finalize) && Bind(st, "Open", ogg.open) &&
+                        Bind(st, "Close", ogg.close) && Bind(st, "Play", ogg.play) &&
+                        Bind(st, "IsPlaying", ogg.isPlaying) && Bind(st, "Volume", ogg.volume);
   if (!complete) {
-    std::fprintf(stderr, "talemill: warning: tmogg.dll lacks an entry point; not used\n");
-    platform::CloseLibrary(library);
+    // One without all seven entry points is never called.
+    if (DllLibrary(st, kOggPlayerName)) std::fprintf(stderr, "talemill: warning: tmogg.dll lacks an entry point; not used\n");
     ogg = OggPlayerPlugin{};
     return;
   }
-  ogg.library = library;
+  ogg.library = DllLibrary(st, kOggPlayerName);
   ogg.channelOpen.fill(false);
   // There is no sound device object to hand over; the player opens its own output.
   ogg.initialize(nullptr);
@@ -51,7 +45,7 @@ void ReleaseOggPlayer(EngineState& st) {
   OggPlayerPlugin& ogg = st.plugin.oggPlayer;
   if (!ogg.InUse()) return;
   ogg.finalize();
-  platform::CloseLibrary(ogg.library);
+  // The library itself stays in the cache, which unloads it with the others.
   ogg = OggPlayerPlugin{};
 }
 

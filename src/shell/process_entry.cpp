@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "input/traps.h"
 #include "plugin/layers.h"
+#include "plugin/reader_plugins.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -57,6 +58,7 @@ void InstallEngine(EngineState& st) {
   SystemStartUp(st);       // the save points
   InstallSystemMenu(st);   // the right-click action of the waits
   InstallLayerPlugins(st);  // "*n" slots, effect 99, the layers' Finalize
+  InstallReaderPlugins(st);  // image (`spi`) and archive (`arc`) reader plug-ins
   if (st.platform) st.platform->SetTimeLimitHandler([&st] { EndRun(st, kExitTimeLimit); });
 }
 
