@@ -63,7 +63,8 @@ void RebuildBackground(EngineState& st, const std::string& name, const std::stri
 }
 
 void Reload(EngineState& st, StrBuf& tag, Sprite& s, const PlacedPicture& p) {
-  if (p.tag.empty() || p.tag[0] == '*') {  // nothing, or a layer plug-in's slot (not kept)
+  // A "*n" tag is reloaded too: the slot shows its layer plug-in again.
+  if (p.tag.empty()) {
     tag.clear();
     ReleaseSurface(s);
     return;
