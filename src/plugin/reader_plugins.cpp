@@ -17,11 +17,6 @@
 
 namespace talemill {
 
-namespace {
-
-constexpr int kMaxPictureSide = 16384;
-
-// The picture a plug-in described, copied into `out`; false for a header the engine refuses.
 bool CopyPluginPicture(EngineState& st, const TalemillPictureInfo& info, const unsigned char* bits, Surface& out) {
   if (info.size != 40 || info.compression != 0 || (info.bitCount != 24 && info.bitCount != 8)) return false;
   if (info.width < 1 || info.width > kMaxPictureSide || info.height < 1 || info.height > kMaxPictureSide) return false;
@@ -37,6 +32,8 @@ bool CopyPluginPicture(EngineState& st, const TalemillPictureInfo& info, const u
   }
   return true;
 }
+
+namespace {
 
 bool ReadWithImagePlugin(EngineState& st, std::string_view dll, std::string_view source, bool fromMemory,
                          Surface& out) {

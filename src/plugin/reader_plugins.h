@@ -2,9 +2,18 @@
 // Image reader plug-ins (`spi`: GetPicture) and archive reader plug-ins (`arc`: GetFileInfo and
 // GetFile), reached through the library cache.
 
+#include "core/surface.h"
+#include "talemill/plugin.h"
+
 namespace talemill {
 
 struct EngineState;
+
+// The picture an image plug-in described (its header and bottom-up rows), copied into `out`;
+// false, with `out` untouched, for a header the engine refuses: not 40 bytes, compressed, not
+// 24 or 8 bits, a side outside 1 ... 16384, more than 256 palette entries, or more pixels than
+// the decoded pictures' budget has left.
+bool CopyPluginPicture(EngineState& st, const TalemillPictureInfo& info, const unsigned char* bits, Surface& out);
 
 // Registers both readers with graphics and archives (once, at start-up).
 void InstallReaderPlugins(EngineState& st);

@@ -54,15 +54,20 @@ TEST(PluginCache, NamesLeavingTheGameFolderAreNeverLoaded) {
   auto st = std::make_unique<EngineState>();
   st->shell.gameDir = test::MakeTestDir("plugin_cache");
   test::WriteFile(st->shell.gameDir + "/notalib.dll", "not a shared object");
-  for (const char* name : {"..", ".", "", "..\\x.dll", "sub/x.dll", "c:x.dll", "missing.dll", "NOTALIB.DLL"}) {
+  test::WriteFile(st->shell.gameDir + "/folder.dll/inner", "a folder named as a library");
+  const std::string names[] = {"..", ".", "", "..\\x.dll", "sub/x.dll", "c:x.dll", "missing.dll", "NOTALIB.DLL",
+                               "folder.dll", "/etc/x.dll", "..\\..\\..\\usr\\lib\\x.so", std::string(300, 'a'),
+                               std::string("x\0.dll", 6), "\\\\server\\x.dll"};
+  for (const std::string& name : names) {
     EXPECT_EQ(DllFunction(*st, name, "TmilPlugInMain"), nullptr) << name;
   }
-  EXPECT_EQ(st->plugin.dllCacheUsed, 8);
+  const int used = static_cast<int>(std::size(names));
+  EXPECT_EQ(st->plugin.dllCacheUsed, used);
   // A second lookup of a failed name finds its entry and loads nothing.
   EXPECT_EQ(DllFunction(*st, "missing.dll", "TmilPlugInMain"), nullptr);
-  EXPECT_EQ(st->plugin.dllCacheUsed, 8);
+  EXPECT_EQ(st->plugin.dllCacheUsed, used);
   // A full cache answers none for a new name.
-  for (int i = 8; i < kDllCacheEntries; ++i) DllFunction(*st, "n" + std::to_string(i) + ".dll", "f");
+  for (int i = used; i < kDllCacheEntries; ++i) DllFunction(*st, "n" + std::to_string(i) + ".dll", "f");
   EXPECT_EQ(st->plugin.dllCacheUsed, kDllCacheEntries);
   EXPECT_EQ(DllFunction(*st, "one_more.dll", "f"), nullptr);
   EXPECT_EQ(st->plugin.dllCacheUsed, kDllCacheEntries);

@@ -11,6 +11,7 @@
 
 #include "../graphics/graphics_test_util.h"
 #include "plugin/host_api.h"
+#include "plugin/reader_plugins.h"
 #include "test_support.h"
 
 namespace talemill::test {
@@ -218,6 +219,58 @@ TEST(PluginHostResources, ArchiveLookupWritesNothingWhenNotFound) {
   EXPECT_EQ(length, -5);
   EXPECT_EQ(f.h.TMAGetFile(&f.h, nullptr, path.data(), &offset, &length), 0);
   EXPECT_EQ(f.h.TMAGetFile(nullptr, "none.ogg", path.data(), &offset, &length), 0);
+}
+
+}  // namespace
+}  // namespace talemill::test
+
+namespace talemill::test {
+namespace {
+
+TEST(PluginReaders, PictureHeadersTheSurfacesCannotHoldAreRefused) {
+  auto g = std::make_unique<GraphicsFixture>(8, 8);
+  TalemillPictureInfo good{};
+  good.size = 40, good.width = 2, good.height = 2, good.planes = 1, good.bitCount = 24;
+  struct Case {
+    const char* what;
+    void (*spoil)(TalemillPictureInfo&);
+  };
+  const Case bad[] = {
+      {"size 39", [](TalemillPictureInfo& i) { i.size = 39; }},
+      {"size 124", [](TalemillPictureInfo& i) { i.size = 124; }},
+      {"compressed", [](TalemillPictureInfo& i) { i.compression = 1; }},
+      {"16 bits", [](TalemillPictureInfo& i) { i.bitCount = 16; }},
+      {"32 bits", [](TalemillPictureInfo& i) { i.bitCount = 32; }},
+      {"0 bits", [](TalemillPictureInfo& i) { i.bitCount = 0; }},
+      {"width 0", [](TalemillPictureInfo& i) { i.width = 0; }},
+      {"width -1", [](TalemillPictureInfo& i) { i.width = -1; }},
+      {"width 16385", [](TalemillPictureInfo& i) { i.width = 16385; }},
+      {"height 0", [](TalemillPictureInfo& i) { i.height = 0; }},
+      {"top-down", [](TalemillPictureInfo& i) { i.height = -2; }},
+      {"height INT_MAX", [](TalemillPictureInfo& i) { i.height = INT_MAX; }},
+      {"257 colours", [](TalemillPictureInfo& i) { i.bitCount = 8, i.colorsUsed = 257; }},
+      {"past the budget", [](TalemillPictureInfo& i) { i.width = i.height = 16384; }},
+  };
+  g->st.graphics.pictureBudget->limitBytes = 1 << 20;
+  const std::vector<unsigned char> bits(16, 7);
+  for (const Case& c : bad) {
+    TalemillPictureInfo info = good;
+    c.spoil(info);
+    Surface out;
+    EXPECT_FALSE(CopyPluginPicture(g->st, info, bits.data(), out)) << c.what;
+    EXPECT_TRUE(out.Empty()) << c.what;
+  }
+  Surface out;
+  ASSERT_TRUE(CopyPluginPicture(g->st, good, bits.data(), out));
+  EXPECT_EQ(out.width, 2);
+  EXPECT_EQ(out.pixels, std::vector<uint8_t>(16, 7));  // two rows of 8 bytes
+  // An 8-bit picture without a colour count has 256 palette entries, taken without their top byte.
+  TalemillPictureInfo indexed = good;
+  indexed.bitCount = 8;
+  indexed.palette[255] = 0xFF123456;
+  ASSERT_TRUE(CopyPluginPicture(g->st, indexed, bits.data(), out));
+  EXPECT_EQ(out.bitsPerPixel, 8);
+  EXPECT_EQ(out.palette[255], 0x123456u);
 }
 
 }  // namespace
