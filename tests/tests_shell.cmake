@@ -18,3 +18,8 @@ add_test(NAME Shell.CommandLineVersionAndBareStart
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/shell/command_line_test.sh $<TARGET_FILE:talemill>
                  $<TARGET_FILE:talemill-pack> ${PROJECT_VERSION})
 set_tests_properties(Shell.CommandLineVersionAndBareStart PROPERTIES TIMEOUT 60)
+# The demo played through headless: both endings, then the extras' list of endings seen.
+add_test(NAME Shell.DemoPlaysThroughBothEndings
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check/demo_playthrough_test.sh $<TARGET_FILE:talemill>
+                 ${PROJECT_SOURCE_DIR}/demo ${PROJECT_SOURCE_DIR})
+set_tests_properties(Shell.DemoPlaysThroughBothEndings PROPERTIES TIMEOUT 300)
