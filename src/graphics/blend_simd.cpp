@@ -4,7 +4,8 @@
 //   bytes are taken as 16-bit lanes, so the chosen byte is the low or high half of a lane.
 // - Alpha sprites: blocks of 8 pixels that are wholly opaque are copied, wholly clear ones
 //   skipped, and the rest blended with the mask's blue byte spread over the three channels;
-//   with AVX2, blocks of 32 are tested first, since masks are mostly long runs.
+//   with AVX2, blocks of 32 are tested first, since masks are mostly long runs, and a block of
+//   32 that mixes kinds is blended whole in three full registers.
 #include <cstdint>
 #include <cstring>
 
@@ -161,8 +162,52 @@ __attribute__((target("avx2"))) inline void AlphaBlock8Avx2(uint8_t* d, const ui
   _mm_storel_epi64(reinterpret_cast<__m128i*>(d + 16), out1);
 }
 
+// floor(x / 255) on 16 16-bit lanes holding products of two bytes: x * 0x8081 >> 23 is exact
+// for every x up to 255 * 255 (the unit tests check it against the table).
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// 32 bytes at `d` become mul(s, 255 - w) + mul(d, w), w the spread mask bytes.
+__attribute__((target("avx2"))) inline void Blend32Avx2(uint8_t* d, const uint8_t* s, __m256i w) {
+  const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
+  const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+  const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+  const __m256i wl = _mm256_unpacklo_epi8(w, zero), wh = _mm256_unpackhi_epi8(w, zero);
+  const __m256i lo = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), _mm256_sub_epi16(full, wl))),
+                                      Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), wl)));
+  const __m256i hi = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), _mm256_sub_epi16(full, wh))),
+                                      Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), wh)));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi16(lo, hi));  // packs within halves, as unpack split
+}
+
+// The mask's blue bytes of the 16 colour bytes that begin at byte `start` of a block, spread
+// over each pixel's three bytes; `m` points at the first pixel those bytes touch.
+__attribute__((target("avx2"))) inline __m128i SpreadMask(const uint8_t* m, int phase) {
+  // phase = start % 3: the block's byte `start` is byte `phase` of its pixel.
+  static const int8_t kSpread[3][16] = {{0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15},
+                                        {0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15},
+                                        {0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15, 15, 15}};
+  return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m)),
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(kSpread[phase])));
+}
+
+__attribute__((target("avx2"))) inline __m256i Halves(__m128i low, __m128i high) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// A block of 32 pixels (96 bytes) blended whole, 32 bytes at a time. Clear and opaque pixels
+// come out as the table gives them (d and s), so a block that mixes them needs no sorting.
+// The 16 bytes that begin at byte 16h of the block start inside the pixel at byte
+// 16h - 16h % 3, so their mask bytes lie within the 16 bytes from there.
+__attribute__((target("avx2"))) inline void AlphaBlock32Avx2(uint8_t* d, const uint8_t* s, const uint8_t* m) {
+  Blend32Avx2(d, s, Halves(SpreadMask(m, 0), SpreadMask(m + 15, 1)));
+  Blend32Avx2(d + 32, s + 32, Halves(SpreadMask(m + 30, 2), SpreadMask(m + 48, 0)));
+  Blend32Avx2(d + 64, s + 64, Halves(SpreadMask(m + 63, 1), SpreadMask(m + 78, 2)));
+}
+
 // Blocks of 32 pixels (96 bytes) that are wholly clear or wholly opaque, the most of a mask, are
-// passed over or copied in one step; any other is drawn as four blocks of 8.
+// passed over or copied in one step; any other is blended whole.
 __attribute__((target("avx2"))) int AlphaBlocksAvx2(uint8_t* d, const uint8_t* s, const uint8_t* mask, int n) {
   const __m256i ones = _mm256_set1_epi8(-1);
   int i = 0;
@@ -183,7 +228,7 @@ __attribute__((target("avx2"))) int AlphaBlocksAvx2(uint8_t* d, const uint8_t* s
       std::memcpy(dp, sp, 96);
       continue;
     }
-    for (int k = 0; k < 4; ++k) AlphaBlock8Avx2(dp + k * 24, sp + k * 24, m + k * 24);
+    AlphaBlock32Avx2(dp, sp, m);
   }
   for (; i + 8 <= n; i += 8) AlphaBlock8Avx2(d + i * 3, s + i * 3, mask + i * 3);
   // The compiler leaves the upper halves of the registers in use here; code in the older SSE

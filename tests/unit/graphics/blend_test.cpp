@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "graphics_test_util.h"
 
 namespace talemill::test {
@@ -204,6 +206,26 @@ TEST(Blend, VectorPathsGiveTheTablesBytes) {
     for (int i = parity; i < n * 3; i += 2) fadeWant[i] = static_cast<uint8_t>(Mul(src[i], level) + Mul(mask[i], 255 - level));
     FadeAlternateBytes(src.data(), mask.data(), fadeGot.data(), n * 3, parity, level);
     ASSERT_EQ(fadeWant, fadeGot);
+  }
+}
+
+// Every source byte, destination byte and mask value through the vector blend: its division
+// by 255 is a different form from the table's, so it is checked on every product.
+TEST(Blend, VectorBlendMatchesTheTableForEveryByteAndMask) {
+  const int n = 256 * 256;  // one pixel per (source, destination) pair
+  std::vector<uint8_t> src(n * 3), dst(n * 3), mask(n * 3);
+  for (int i = 0; i < n; ++i) {
+    for (int c = 0; c < 3; ++c) src[i * 3 + c] = static_cast<uint8_t>(i >> 8), dst[i * 3 + c] = static_cast<uint8_t>(i + c);
+  }
+  for (unsigned m = 1; m < 255; ++m) {
+    std::fill(mask.begin(), mask.end(), static_cast<uint8_t>(m));
+    mask[0] = 0;  // no block of the row is wholly one kind: all take the blend
+    std::vector<uint8_t> got = dst;
+    const int done = AlphaBlocks(got.data(), src.data(), mask.data(), n);
+    for (int i = 3; i < done * 3; ++i) {
+      ASSERT_EQ(got[i], Mul(src[i], 255 - m) + Mul(dst[i], m)) << "mask " << m << " byte " << i;
+    }
+    ASSERT_TRUE(std::equal(got.begin() + done * 3, got.end(), dst.begin() + done * 3));
   }
 }
 
