@@ -143,7 +143,11 @@ class FfmpegMovie : public MovieDecoder {
   bool ShowFrame(Surface& dst, int x, int y, int w, int h) override {
     if (frames_.empty()) return false;
     const AVFrame* f = frames_.front();
-    if (w > 0 && h > 0 && !dst.Empty() && dst.bitsPerPixel == 24) Convert(f, dst, x, y, w, h);
+    // A rectangle larger than the size limit is not drawn: its conversion would need more memory
+    // than any screen shows.
+    if (w > 0 && h > 0 && w <= limits_.maxSide && h <= limits_.maxSide && !dst.Empty() && dst.bitsPerPixel == 24) {
+      Convert(f, dst, x, y, w, h);
+    }
     DropFrame();
     return true;
   }
@@ -345,7 +349,9 @@ class FfmpegMovie : public MovieDecoder {
     sws_ = sws_getCachedContext(sws_, f->width, f->height, static_cast<AVPixelFormat>(f->format), w, h,
                                 AV_PIX_FMT_BGR24, flags, nullptr, nullptr, nullptr);
     if (!sws_) return;
-    const bool inside = x >= 0 && y >= 0 && x + w <= dst.width && y + h <= dst.height;
+    const int64_t right = static_cast<int64_t>(x) + w, bottom = static_cast<int64_t>(y) + h;
+    if (right <= 0 || bottom <= 0 || x >= dst.width || y >= dst.height) return;  // nothing shows
+    const bool inside = x >= 0 && y >= 0 && right <= dst.width && bottom <= dst.height;
     if (inside) {
       // The surface is stored bottom-up: its top row comes last, so the rows step backwards.
       uint8_t* planes[4] = {dst.Row(y) + 3 * static_cast<ptrdiff_t>(x), nullptr, nullptr, nullptr};
@@ -359,9 +365,9 @@ class FfmpegMovie : public MovieDecoder {
     uint8_t* planes[4] = {clipBuf_.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {rowBytes, 0, 0, 0};
     sws_scale(sws_, f->data, f->linesize, 0, f->height, planes, strides);
-    const int x0 = std::max(0, x), x1 = std::min(dst.width, x + w);
-    if (x0 >= x1) return;
-    for (int row = std::max(0, y); row < std::min(dst.height, y + h); ++row) {
+    const int x0 = std::max(0, x), x1 = static_cast<int>(std::min<int64_t>(dst.width, right));
+    const int y1 = static_cast<int>(std::min<int64_t>(dst.height, bottom));
+    for (int row = std::max(0, y); row < y1; ++row) {
       std::memcpy(dst.Row(row) + 3 * x0, clipBuf_.data() + static_cast<size_t>(row - y) * rowBytes + 3 * (x0 - x),
                   static_cast<size_t>(3 * (x1 - x0)));
     }

@@ -107,7 +107,7 @@ int64_t PassLengthMs(const SoundRuntime& rt, const MovieState& m) {
 }
 
 bool CoversFrame(const MovieState& m, const Surface& frame) {
-  return m.x <= 0 && m.y <= 0 && m.x + m.width >= frame.width && m.y + m.height >= frame.height;
+  return m.x <= 0 && m.y <= 0 && int64_t{m.x} + m.width >= frame.width && int64_t{m.y} + m.height >= frame.height;
 }
 
 // One turn of playback: frames that fell due, sound fed ahead, the end of a pass. False when
@@ -132,7 +132,7 @@ bool MovieTurn(EngineState& st) {
     // Around an async movie's rectangle the game goes on drawing.
     if (m.async && !CoversFrame(m, rt.movieFrame)) CopyScreenInto(st, rt.movieFrame);
     dec.ShowFrame(rt.movieFrame, m.x, m.y, m.width, m.height);
-    ChargeDecodedPixels(st, static_cast<int64_t>(m.width) * m.height);
+    ChargeDecodedPixels(st, std::min(int64_t{m.width} * m.height, int64_t{rt.movieFrame.width} * rt.movieFrame.height));
     shown = true;
     m.passShowedSomething = true;
     break;
@@ -216,7 +216,6 @@ MovieResult PlayMovie(EngineState& st, const MovieRequest& req) {
            {"click", m.click ? "true" : "false", true}});
   StartSound(st);
   m.passStartMs = Now(st);
-  if (rt.movie->HasVideo()) ShowMovieFrame(st);
   if (!MovieTurn(st)) {
     EndMovie(st, "end");
     ClearPendingClick(st);

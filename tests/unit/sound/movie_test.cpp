@@ -3,6 +3,8 @@
 // looping, the sound at the music volume, winexec's stops).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <filesystem>
 
 #include "core/engine_state.h"
@@ -77,6 +79,14 @@ TEST(MovieDecode, AFrameGoesIntoItsRectangleTheRightWayUpAndIsCutAtTheEdges) {
     ASSERT_EQ(0, std::memcmp(b.Row(y) + 3 * 20, a.Row(y + 10), 3 * 140)) << "row " << y;
   }
   EXPECT_EQ(b.Row(50)[0], 0) << "left of the rectangle stays as it was";
+  // Rectangles that miss the surface, or are beyond any screen's size, draw nothing.
+  const std::vector<uint8_t> before = b.pixels;
+  for (const auto& r : std::vector<std::array<int, 4>>{{2000000000, 0, 160, 120}, {-2000000000, 0, 160, 120},
+                                                      {0, 0, 100000, 100000}, {-5000, -5000, 4000, 4000}}) {
+    ASSERT_TRUE(shifted->ReadAhead(0));
+    ASSERT_TRUE(shifted->ShowFrame(b, r[0], r[1], r[2], r[3]));
+    EXPECT_EQ(b.pixels, before) << r[0] << "," << r[1] << " " << r[2] << "x" << r[3];
+  }
   // The test picture's colour bars: white at the top left is not where the bottom-up rows put
   // the picture's last row (the gradient).
   const uint8_t* topLeft = a.Row(2) + 3 * 2;
