@@ -8,6 +8,7 @@
 // and where the caller sits below the callee, the callee registers what it offers with the
 // caller (script/script_calls.h, graphics/text_layer.h, text/click_wait.h, archive/archive.h).
 // Work before a statement goes through core/pending_work.h.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,9 @@ struct EngineHooks {
   // Writes the persistent files (read history, globals, environment, logs); the waits call it
   // once they have lasted a second.
   void (*writePersistentFiles)(EngineState&) = nullptr;
+  // The built-in save/load dialog over the entries (Shift-JIS lines): the chosen entry's
+  // index, or -1 for Cancel.
+  int (*saveLoadDialog)(EngineState&, bool save, const std::vector<std::string>& entries) = nullptr;
 };
 
 // One turn of the message pump (nothing without a pump: 0).

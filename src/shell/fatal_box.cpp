@@ -9,6 +9,7 @@
 #include "core/sjis.h"
 #include "script/debug_trace.h"
 #include "shell/shell.h"
+#include "system/saves.h"
 
 namespace talemill {
 
@@ -83,7 +84,8 @@ std::string BuildErrorBoxText(const EngineState& st, std::string_view message) {
 
 void ShowFatalError(EngineState& st, std::string_view title, std::string_view message) {
   platform::ReleaseInstanceLock(st.shell.instanceLockFd);
-  // Error save into slot 999 (errorsave) goes here once saving exists.
+  // With `errorsave`, the game at its last save point goes into slot 999 first.
+  if (st.script.options.errorSave) SaveAfterFatalError(st);
   const std::string text = BuildErrorBoxText(st, message);
   if (st.script.calls.finalizeLayerPlugins) st.script.calls.finalizeLayerPlugins(st);
   // The terminal gets the report too: a player may never see the window.

@@ -12,6 +12,7 @@
 #include "input/traps.h"
 #include "plugin/layers.h"
 #include "plugin/reader_plugins.h"
+#include "shell/dialogs.h"
 #include "shell/menu.h"
 #include "shell/shell.h"
 #include "sound/sound.h"
@@ -49,6 +50,7 @@ void InstallEngine(EngineState& st) {
   st.hooks.softReset = SoftReset;
   st.hooks.defineBlockEnded = DefineBlockEnded;
   st.hooks.writePersistentFiles = WritePersistentFiles;
+  st.hooks.saveLoadDialog = RunSaveLoadDialog;
   // Sideways calls: each subsystem registers what it offers those below it.
   TextInit(st);         // the display line and the text window's layer
   InstallSound(st);     // voice shortcuts, stop all sound

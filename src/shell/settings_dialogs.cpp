@@ -99,6 +99,7 @@ void RunSettingsDialog(EngineState& st, int command) {
 }
 
 int RunSaveLoadDialog(EngineState& st, bool save, const std::vector<std::string>& entries) {
+  if (!st.platform) return -1;
   platform::ListDialogRequest request;
   request.captionSjis = save ? "セーブメニュー" : "ロードメニュー";
   request.okSjis = save ? "セーブ" : "ロード";

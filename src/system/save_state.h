@@ -13,6 +13,7 @@ struct SaveState {
   bool haveSnapshot = false;
   std::string loadGosubLabel; // `loadgosub`
   bool loadHappened = false;
+  bool saving = false;        // a slot is being written (a fatal error meanwhile saves nothing)
 };
 
 }  // namespace talemill

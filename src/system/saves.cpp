@@ -57,6 +57,13 @@ std::string SlotName(int slot, const char* extension) {
   return name;
 }
 
+// Marks a save in progress for as long as it runs, so a fatal error inside it does not save again.
+struct SavingNow {
+  SaveState& s;
+  explicit SavingNow(SaveState& state) : s(state) { s.saving = true; }
+  ~SavingNow() { s.saving = false; }
+};
+
 void ShowDamaged(EngineState& st) {
   if (st.platform) {
     st.platform->MessageBox("エラー", "セーブデータが壊れています。", platform::BoxButtons::Ok, platform::BoxIcon::Error);
@@ -103,6 +110,7 @@ bool FindSlotFile(EngineState& st, int slot, const char* extension, std::string&
 
 bool SaveToSlot(EngineState& st, int slot, const std::string& tail) {
   SaveState& s = st.system.saves;
+  SavingNow saving(s);
   SetReturnNumber(st, 0);
   if (!s.haveSnapshot) TakeSnapshot(st);
   if (!s.trailerAppended) {
@@ -127,6 +135,14 @@ bool SaveToSlot(EngineState& st, int slot, const std::string& tail) {
   std::string screenshot;
   if (FindSlotFile(st, slot, ".ss", screenshot)) platform::RemoveFile(screenshot);
   return true;
+}
+
+bool SaveAfterFatalError(EngineState& st) {
+  const SaveState& s = st.system.saves;
+  // The running state at an error is halfway through a statement: only a save point's snapshot
+  // is a game that can be played on from.
+  if (s.saving || !s.haveSnapshot || st.script.defineMode) return false;
+  return SaveToSlot(st, kErrorSaveSlot);
 }
 
 bool LoadFromSlot(EngineState& st, int slot) {

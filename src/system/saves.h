@@ -20,6 +20,13 @@ void TakeSnapshot(EngineState& st);
 // atomically. The return value (`getret`) becomes 0, or 1 when the save failed; a failed save
 // leaves the slot's old file as it was.
 bool SaveToSlot(EngineState& st, int slot, const std::string& tail = std::string());
+// The slot a fatal error saves into when `errorsave` is on.
+constexpr int kErrorSaveSlot = 999;
+// A fatal error's save (`errorsave`): the snapshot of the last save point into slot 999, as
+// any save writes it. Nothing when there is no save point of the running game yet (the define
+// block, before the first page) or when the error came from inside a save; a failed write is
+// not reported (the error box follows). True when the slot was written.
+bool SaveAfterFatalError(EngineState& st);
 // Loads the slot. A missing file changes nothing (false); a damaged or foreign file shows
 // "セーブデータが壊れています。" and changes nothing (false).
 bool LoadFromSlot(EngineState& st, int slot);

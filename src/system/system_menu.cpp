@@ -2,6 +2,10 @@
 // their confirmations, and `systemcall`.
 #include "system/system_menu.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/engine_state.h"
 #include "core/exit.h"
 #include "core/pending_work.h"
@@ -136,6 +140,16 @@ Outcome SaveOrLoad(EngineState& st, bool saving) {
   }
 }
 
+// `systemcall savedlg` / `loaddlg`: the built-in dialog over the slot menu's labels. Its OK
+// and Cancel only close it; nothing is saved or loaded.
+void SaveLoadDialog(EngineState& st, bool saving) {
+  if (!st.hooks.saveLoadDialog) return;
+  std::vector<std::string> entries;
+  const int count = std::clamp(st.system.menu.slotCount, 1, 20);
+  for (int i = 1; i <= count; ++i) entries.push_back(SlotLabel(st, i, nullptr));
+  st.hooks.saveLoadDialog(st, saving, entries);
+}
+
 void EndGame(EngineState& st) {
   if (st.script.calls.finalizeLayerPlugins) st.script.calls.finalizeLayerPlugins(st);
   EndRun(st, kExitOk);
@@ -170,6 +184,8 @@ Outcome RunAction(EngineState& st, int action) {
       return Outcome::Done;
     case kActSaveDialog:
     case kActLoadDialog:
+      SaveLoadDialog(st, action == kActSaveDialog);
+      return Outcome::Done;
     default: return Outcome::Done;
   }
 }
