@@ -4,3 +4,8 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME picture_frames_follow_the_arithmetic
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/games/tools/check_picture_frames.py)
 endif()
+
+# Vector code leaves no 256-bit register half in use behind it (scripts/check_vzeroupper.sh).
+add_test(NAME Graphics.VectorCodeClearsUpperRegisterHalves
+         COMMAND ${PROJECT_SOURCE_DIR}/scripts/check_vzeroupper.sh $<TARGET_FILE:talemill>)
+set_tests_properties(Graphics.VectorCodeClearsUpperRegisterHalves PROPERTIES SKIP_RETURN_CODE 77)
