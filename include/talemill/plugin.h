@@ -286,6 +286,19 @@ typedef int (*TalemillGetFileInfoFn)(const char* archive, int offset, const char
 typedef int (*TalemillGetFileFn)(const char* archive, int position, const char* folder, unsigned int flag,
                                  void* progress, int data);
 
+/* ---- Sound expansion plug-ins ----
+ *
+ * `soundpressplgin "name.dll|xyz"` (in the define block) has name.dll turn every sound file whose
+ * name ends in ".xyz" into a wave file before the engine plays it. The library exports
+ *
+ *   int expand(const char* source, const char* source2, const char* output);
+ *
+ * source (source2 is the same path) is the file in the game folder, or a copy the engine took
+ * out of its archives; the plug-in writes a RIFF wave file (or, for music, a MIDI file) to
+ * output. The engine reads what it wrote and removes it; the result is not looked at. A library
+ * without expand, or one that writes nothing, is as a file that is not there. */
+typedef int (*TalemillExpandFn)(const char* source, const char* source2, const char* output);
+
 /* ---- The ogg player ----
  *
  * A game folder's `tmogg.dll`, when it exports all seven of these, plays every sound and music

@@ -1,5 +1,6 @@
 // The reader plug-ins: libraries that decode pictures of kinds the engine does not know
-// (`spi`) and that take resources out of archives of their own formats (`arc`). What a plug-in
+// (`spi`), take resources out of archives of their own formats (`arc`) and turn sounds of
+// their own formats into wave files (`soundpressplgin`). What a plug-in
 // hands back is checked before the engine uses it: a picture header the engine's surfaces
 // cannot hold, or sizes past the picture limits and the decoded pictures' budget, are refused.
 #include "plugin/reader_plugins.h"
@@ -14,6 +15,7 @@
 #include "platform/files.h"
 #include "plugin/dll_cache.h"
 #include "script/work_cost.h"
+#include "sound/sound.h"
 
 namespace talemill {
 
@@ -82,11 +84,20 @@ bool ExtractWithArchivePlugin(EngineState& st, std::string_view dll, std::string
   return ok;
 }
 
+bool ExpandWithSoundPlugin(EngineState& st, std::string_view dll, const std::string& source, const std::string& output) {
+  auto expand = reinterpret_cast<TalemillExpandFn>(DllFunction(st, dll, "expand"));
+  if (!expand) return false;
+  // Its result says nothing the engine relies on: the file it wrote does.
+  expand(source.c_str(), source.c_str(), output.c_str());
+  return platform::IsRegularFile(output);
+}
+
 }  // namespace
 
 void InstallReaderPlugins(EngineState& st) {
   RegisterImagePluginReader(st, ReadWithImagePlugin);
   RegisterArchivePluginReader(st, ExtractWithArchivePlugin);
+  RegisterSoundExpander(st, ExpandWithSoundPlugin);
 }
 
 }  // namespace talemill

@@ -1,6 +1,7 @@
 #pragma once
-// Image reader plug-ins (`spi`: GetPicture) and archive reader plug-ins (`arc`: GetFileInfo and
-// GetFile), reached through the library cache.
+// Image reader plug-ins (`spi`: GetPicture), archive reader plug-ins (`arc`: GetFileInfo and
+// GetFile) and sound expansion plug-ins (`soundpressplgin`: expand), reached through the
+// library cache.
 
 #include "core/surface.h"
 #include "talemill/plugin.h"
@@ -15,7 +16,7 @@ struct EngineState;
 // the decoded pictures' budget has left.
 bool CopyPluginPicture(EngineState& st, const TalemillPictureInfo& info, const unsigned char* bits, Surface& out);
 
-// Registers both readers with graphics and archives (once, at start-up).
+// Registers the three with graphics, archives and sound (once, at start-up).
 void InstallReaderPlugins(EngineState& st);
 
 }  // namespace talemill

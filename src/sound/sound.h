@@ -19,6 +19,9 @@ struct EngineState;
 void SoundStartUp(EngineState& st, bool headless, const std::string& audioOutFile);
 // For the shell at start-up: script's sound calls (voice shortcuts, stop all sound).
 void InstallSound(EngineState& st);
+// For the plug-in host, once at start-up: the sound expansion plug-ins' call (`soundpressplgin`).
+void RegisterSoundExpander(EngineState& st, bool (*expand)(EngineState&, std::string_view dll,
+                                                           const std::string& source, const std::string& output));
 // Every 30 ms timer tick: mixes up to the clock (headless), feeds the music and MIDI streams,
 // notes the sounds that ended, frees finished one-shot channels and moves the music while a
 // voice plays (bgmdownmode).

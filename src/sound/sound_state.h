@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talemill {
+
+struct EngineState;
 
 struct SoundRuntime;
 struct SoundRuntimeDeleter {
@@ -107,6 +110,10 @@ struct SoundState {
   MovieState movie;
 
   std::vector<std::string> soundPlugins;  // "dll|ext", lower case
+  // Has the expansion plug-in `dll` turn the file `source` into `output` (host paths); false
+  // when it cannot. Registered by the plug-in host (RegisterSoundExpander, sound.h).
+  bool (*expandThroughPlugin)(EngineState&, std::string_view dll, const std::string& source,
+                              const std::string& output) = nullptr;
   std::array<std::string, 2> clickVoice;
   std::array<std::string, 3> selectVoice;
   std::array<std::string, 7> menuSelectVoice;
