@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo played through headless as a new player would, in one game folder: the walk and the
 # dawn ending, the talk and the train ending, then the extras' ending list, which must show both
-# (the label log and the play count are kept between runs). Each run ends from the title's 終わる.
+# (the label log and the play count are kept between runs), after the plug-ins' show. Each run
+# ends from the title's 終わる.
 set -u
 bin=$1
 demo=$2
@@ -33,7 +34,7 @@ play() {  # NAME, then the texts its transcript must hold
 
 play walk_stay '"option":"街を歩こう"' '"option":"この町に残る"' 'エンディング１「夜明けの駅」' '"file":"voice\\beni_hello.wav"'
 play talk_train '"option":"もう少しここで話そう"' '"option":"始発に乗る"' 'エンディング２「始発」' '"file":"se\\train.wav"'
-play extras '"option":"エンディングリスト"' 'エンディング１　夜明けの駅\nエンディング２　始発\n遊んだ回数　２回'
+play extras '"option":"プラグイン"' '"option":"エンディングリスト"' 'エンディング１　夜明けの駅\nエンディング２　始発\n遊んだ回数　２回'
 
 [[ $failed == 0 ]] && echo "demo play-through: all cases passed"
 exit $failed
