@@ -11,6 +11,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
 #include <libswresample/swresample.h>
@@ -60,6 +61,35 @@ int64_t SeekMemory(void* opaque, int64_t offset, int whence) {
   return to;
 }
 
+// Every reader FFmpeg has, but those that open further files or network streams named inside
+// the file (playlists, lists of files, session descriptions, numbered picture sequences): a
+// movie is the file it is, and the names written inside it open nothing.
+const std::string& SelfContainedReaders() {
+  static const std::string list = [] {
+    static const char* const kRefused[] = {"hls", "dash", "concat", "sdp", "rtsp", "rtp", "image2", "ffmetadata"};
+    std::string names;
+    void* it = nullptr;
+    while (const AVInputFormat* f = av_demuxer_iterate(&it)) {
+      bool refused = false;
+      for (const char* r : kRefused) refused = refused || std::strcmp(f->name, r) == 0;
+      if (refused) continue;
+      if (!names.empty()) names += ',';
+      names += f->name;
+    }
+    return names;
+  }();
+  return list;
+}
+
+// The options every open passes: only the readers above, and only the file itself (or nothing,
+// when the bytes are in memory) for the protocols.
+AVDictionary* OpenOptions(const char* protocols) {
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "format_whitelist", SelfContainedReaders().c_str(), 0);
+  av_dict_set(&options, "protocol_whitelist", protocols, 0);
+  return options;
+}
+
 class FfmpegMovie : public MovieDecoder {
  public:
   explicit FfmpegMovie(const MovieLimits& limits) : limits_(limits) {}
@@ -79,7 +109,10 @@ class FfmpegMovie : public MovieDecoder {
   }
 
   bool OpenPath(const std::string& path, std::string& error) {
-    if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0) {
+    AVDictionary* options = OpenOptions("file");
+    const int opened = avformat_open_input(&format_, path.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
       error = "not a movie file";
       return false;
     }
@@ -99,7 +132,10 @@ class FfmpegMovie : public MovieDecoder {
     if (!format_) return false;
     format_->pb = io_;
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    if (avformat_open_input(&format_, nullptr, nullptr, nullptr) < 0) {
+    AVDictionary* options = OpenOptions("none");
+    const int opened = avformat_open_input(&format_, nullptr, nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
       error = "not a movie file";
       return false;
     }

@@ -114,6 +114,27 @@ TEST(MovieDecode, DamagedFilesAreRefusedOrEndWithoutHanging) {
   EXPECT_LT(turns, 10000);
 }
 
+TEST(MovieDecode, NamesInsideAFileOpenNothing) {
+  // Playlists and file lists name other files; a movie file that is one is refused, even where
+  // the files it names are movies beside it.
+  const std::string dir = MakeTestDir("sound/movie_lists");
+  WriteFile(dir + "/op.mpg", MovieBytes("op.mpg"));
+  const struct {
+    const char* name;
+    const char* text;
+  } lists[] = {
+      {"list.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.0,\nop.mpg\n#EXT-X-ENDLIST\n"},
+      {"list.ffconcat", "ffconcat version 1.0\nfile op.mpg\n"},
+  };
+  std::string error;
+  ASSERT_TRUE(platform::OpenMovieFile(dir + "/op.mpg", {}, error));
+  for (const auto& l : lists) {
+    WriteFile(dir + "/" + l.name, l.text);
+    EXPECT_FALSE(platform::OpenMovieFile(dir + "/" + l.name, {}, error)) << l.name;
+    EXPECT_FALSE(platform::OpenMovieBytes(l.text, {}, error)) << l.name;
+  }
+}
+
 TEST(MovieDecode, ATooLargeVideoIsRefusedFromItsHeader) {
   platform::MovieLimits limits;
   limits.maxSide = 100;
