@@ -188,15 +188,14 @@ Item ReadItem(Cursor& c) {
   return item;
 }
 
-void SkipCondition(Cursor& c) {
+void SkipCondition(Cursor& c, std::vector<Item>* tests) {
   for (;;) {
     c.SkipBlanks();
     const int start = c.pos;
     const std::string word = (ClassOf(c.Cur()) & kCharNameStart) ? ReadName(c) : std::string();
-    if (word == "fchk") {
-      ReadItem(c);
-    } else if (word == "lchk") {
-      ReadItem(c);
+    if (word == "fchk" || word == "lchk") {
+      const Item item = ReadItem(c);
+      if (tests) tests->push_back(item);
     } else {
       c.pos = start;
       ReadItem(c);

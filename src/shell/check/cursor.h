@@ -4,6 +4,7 @@
 // never stops the run: what it cannot read it leaves for the caller to pass over.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/char_class.h"
 
@@ -46,7 +47,8 @@ bool SkipOperand(Cursor& c);
 void SkipStringExpr(Cursor& c);
 // A whole number expression, as ReadNumber takes it; false when none starts here.
 bool SkipExpression(Cursor& c);
-// The condition of `if` / `notif`, up to the statement that follows it on the line.
-void SkipCondition(Cursor& c);
+// The condition of `if` / `notif`, up to the statement that follows it on the line. The
+// arguments of its `fchk` and `lchk` terms are added to `tests` (file strings, labels).
+void SkipCondition(Cursor& c, std::vector<Item>* tests = nullptr);
 
 }  // namespace talemill::check

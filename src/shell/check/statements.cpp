@@ -1,6 +1,7 @@
 // The walk over the script: each statement as the execution loop would meet it, read but not
 // run. The define block runs from *define to its `game`; everything else is the game block.
 #include <string>
+#include <vector>
 
 #include "core/engine_state.h"
 #include "script/command_table.h"
@@ -133,7 +134,9 @@ class Walk {
     if (!cx_.reporting) NoteFacts(cx_, c_, base, inDefine);
     if (base == "game" && inDefine) defineEnded_ = true;
     if (base == "if" || base == "notif") {
-      SkipCondition(c_);  // the rest of the line holds the statements it guards
+      std::vector<Item> tests;
+      SkipCondition(c_, &tests);  // the rest of the line holds the statements it guards
+      for (const Item& t : tests) CheckLogTest(t);
       return;
     }
     if (base == "defsub") {
@@ -146,6 +149,17 @@ class Walk {
     }
     CheckArguments(cx_, c_, base);
     SkipRest(c_);
+  }
+
+  // `lchk *label` and `fchk "file"` ask whether the player has reached the label or opened the
+  // file: one that does not exist makes a test that is never true.
+  void CheckLogTest(const Item& t) {
+    if (t.kind == Item::Label && !cx_.labels.count(t.text)) {
+      cx_.Warning(t.pos, "lchk *" + t.text + " names no label (the test is never true)");
+    }
+    if (t.literal && !t.text.empty() && !ResourceExists(cx_, t.text)) {
+      cx_.Warning(t.pos, "fchk \"" + t.text + "\" names no file (the test is never true)");
+    }
   }
 
   Context& cx_;

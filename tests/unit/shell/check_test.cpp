@@ -90,6 +90,9 @@ std::vector<Case> Cases() {
       {"ruby_with_rubyon", "rubyon\n(幼馴染/おさななじみ)の葵\\\nend\n", {}},
       {"slash_inside_text", "あ/い\\\nend\n",
        {"0.txt:4: error: \"/\" in text must end the line (it joins the next line to this one)"}},
+      {"log_tests_of_nothing", "if lchk *nowhere goto *start\nnotif fchk \"gone.bmp\" end\nif fchk \"pic.bmp\" end\nend\n",
+       {"0.txt:4: warning: lchk *nowhere names no label (the test is never true)",
+        "0.txt:5: warning: fchk \"gone.bmp\" names no file (the test is never true)"}},
       {"user_command", "greet 1\nend\n*greet\nreturn\n", {"0.txt:4: error: unknown command \"greet\""}},
   };
 }
