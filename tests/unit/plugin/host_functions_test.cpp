@@ -118,6 +118,22 @@ TEST(PluginHostDrawing, ExtremePositionsAndPlacementsStayInsideThePictures) {
   EXPECT_EQ(f.st.graphics.background.alpha, 255);
 }
 
+TEST(PluginHostDrawing, TheBackgroundGoesWhereItIsAsked) {
+  HostFixture f;
+  FillSurface(f.st.graphics.background.surface, 0x102030);
+  EXPECT_EQ(f.h.DrawBG(&f.h), 1);
+  EXPECT_EQ(PixelAt(f.st.graphics.screen.surface, 63, 47), (Bgr{0x30, 0x20, 0x10}));
+  EXPECT_EQ(f.h.BltBGTo(&f.h, f.h.TmilGetSrcDC(&f.h)), 1);
+  EXPECT_EQ(PixelAt(f.st.graphics.composition.surface, 0, 0), (Bgr{0x30, 0x20, 0x10}));
+  // An 8-bit sprite is copied through its palette, cut to the picture it lands on.
+  Sprite& s = f.st.graphics.slots[7].sprite;
+  ResizeSurface(s.surface, 100, 3, 8);
+  s.surface.palette[0] = 0xABCDEF;
+  EXPECT_EQ(f.h.BltSpriteTo(&f.h, f.h.TmilGetSrcDC(&f.h), 7), 1);
+  EXPECT_EQ(PixelAt(f.st.graphics.composition.surface, 63, 2), (Bgr{0xEF, 0xCD, 0xAB}));
+  EXPECT_EQ(PixelAt(f.st.graphics.composition.surface, 63, 3), (Bgr{0x30, 0x20, 0x10}));
+}
+
 TEST(PluginHostDrawing, SpriteDataGivesTheVisibleCellWidth) {
   HostFixture f;
   f.PutSprite(4, 400, 20, 4, TransMode::Alpha);
