@@ -132,8 +132,10 @@ bool SaveToSlot(EngineState& st, int slot, const std::string& tail) {
     return false;
   }
   // The background copy of `bgcpy` is not kept by this build: a stale one is removed.
-  std::string screenshot;
-  if (FindSlotFile(st, slot, ".ss", screenshot)) platform::RemoveFile(screenshot);
+  // Only the one beside the save written: a copy shipped with the game or left by an older build
+  // elsewhere is not this save's.
+  const std::string screenshot = EngineFileWritePath(st, SlotName(slot, ".ss"), true);
+  if (platform::IsRegularFile(screenshot)) platform::RemoveFile(screenshot);
   return true;
 }
 
