@@ -1,5 +1,6 @@
 #include "system/engine_files.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "core/engine_state.h"
@@ -16,32 +17,60 @@ std::string LastComponent(const std::string& path) {
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-std::string FindFilesFolder(const EngineState& st) {
-  const std::string& game = st.shell.gameDir;
-  if (game.empty() || platform::IsWritableDirectory(game)) return game;
-  const std::string home = platform::UserDataHome();
-  const std::string name = LastComponent(game);
-  if (home.empty() || name.empty() || name == "/") return game;
-  const std::string folder = home + "/talemill/" + name;
-  if (!platform::MakeDirectories(folder)) return game;
-  std::fprintf(stderr, "talemill: the game folder cannot be written to; its saves and settings go to %s\n",
-               folder.c_str());
-  return folder;
+// 32 bits of FNV-1a: the same on every build and every run, unlike std::hash.
+uint32_t PathHash(std::string_view path) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : path) {
+    h ^= c;
+    h *= 16777619u;
+  }
+  return h;
 }
 
-std::string InFolder(EngineState& st, std::string_view name, bool inSaveFolder) {
+void FindFilesFolder(const EngineState& st, MemoryState& m) {
+  const std::string& game = st.shell.gameDir;
+  m.filesFolder = game;
+  if (game.empty() || platform::IsWritableDirectory(game)) return;
+  const std::string home = platform::UserDataHome();
+  const std::string name = LastComponent(game);
+  if (home.empty() || name.empty() || name == "/") return;
+  std::string canonical = platform::RealPath(game);
+  if (canonical.empty()) canonical = game;
+  const std::string folder = home + "/talemill/" + DataHomeKey(canonical);
+  if (!platform::MakeDirectories(folder)) return;
+  m.filesFolder = folder;
+  // Before the key held the path's hash it was the folder name alone: what was saved there
+  // is still read until this game has written its own.
+  const std::string older = home + "/talemill/" + name;
+  if (platform::IsDirectory(older)) m.olderFilesFolder = older;
+  std::fprintf(stderr, "talemill: the game folder cannot be written to; its saves and settings go to %s\n",
+               folder.c_str());
+}
+
+std::string RelativeName(const EngineState& st, std::string_view name, bool inSaveFolder) {
   const MemoryState& m = st.system.memory;
   std::string relative = inSaveFolder && !m.saveFolder.empty() ? m.saveFolder + "\\" : std::string();
   relative += name;
-  return platform::ResolvePath(EngineFilesFolder(st), relative);
+  return relative;
+}
+
+std::string InFolder(EngineState& st, std::string_view name, bool inSaveFolder) {
+  return platform::ResolvePath(EngineFilesFolder(st), RelativeName(st, name, inSaveFolder));
 }
 
 }  // namespace
 
+std::string DataHomeKey(std::string_view canonicalGamePath) {
+  std::string path(canonicalGamePath);
+  char hash[12];
+  std::snprintf(hash, sizeof hash, "-%08x", static_cast<unsigned>(PathHash(path)));
+  return LastComponent(path) + hash;
+}
+
 const std::string& EngineFilesFolder(EngineState& st) {
   MemoryState& m = st.system.memory;
   if (!m.filesFolderKnown) {
-    m.filesFolder = FindFilesFolder(st);
+    FindFilesFolder(st, m);
     m.filesFolderKnown = true;
   }
   return m.filesFolder;
@@ -80,8 +109,12 @@ std::optional<std::string> EngineFileReadPath(EngineState& st, std::string_view 
   const std::string written = InFolder(st, name, inSaveFolder);
   if (platform::IsRegularFile(written)) return written;
   if (EngineFilesFolder(st) == st.shell.gameDir) return std::nullopt;
-  std::string relative = inSaveFolder && !SaveFolder(st).empty() ? SaveFolder(st) + "\\" : std::string();
-  relative += name;
+  const std::string relative = RelativeName(st, name, inSaveFolder);
+  const std::string& older = st.system.memory.olderFilesFolder;
+  if (!older.empty()) {
+    std::string before = platform::ResolvePath(older, relative);
+    if (platform::IsRegularFile(before)) return before;
+  }
   std::optional<std::string> shipped = platform::FindFile(st.shell.gameDir, relative);
   if (shipped && platform::IsRegularFile(*shipped)) return shipped;
   return std::nullopt;

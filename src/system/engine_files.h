@@ -1,7 +1,8 @@
 #pragma once
 // Where the files the engine writes between runs go (read history, globals, environment, logs,
 // saves): beside the game when its folder can be written to, otherwise under
-// $XDG_DATA_HOME/talemill/<game folder name>/, so an installed, read-only game still keeps them.
+// $XDG_DATA_HOME/talemill/<game folder name>-<hash of its path>/, so an installed, read-only game
+// still keeps them, apart from any other game in a folder of the same name.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,10 @@
 namespace talemill {
 
 struct EngineState;
+
+// The name of a game's folder under the data home: the last component of its canonical path, a
+// dash and 8 hex digits of a hash of the whole path (readable, and the same on every run).
+std::string DataHomeKey(std::string_view canonicalGamePath);
 
 // The folder itself (host path), made when missing; said once on stderr when it is not the
 // game folder.
@@ -25,7 +30,8 @@ bool IsRelativeInsideName(std::string_view name);
 // is set, else in the engine files folder itself.
 std::string EngineFileWritePath(EngineState& st, std::string_view name, bool inSaveFolder);
 // Host path of the engine file to read: where it is written, else (for a game folder that cannot
-// be written to) the copy that came with the game. Nothing when neither exists.
+// be written to) the one an older build wrote under the folder name alone, else the copy that
+// came with the game. Nothing when neither exists.
 std::optional<std::string> EngineFileReadPath(EngineState& st, std::string_view name, bool inSaveFolder);
 
 // Reads the file and remembers its bytes as the file's content; false when it is missing.

@@ -26,6 +26,9 @@ struct MemoryState {
   // user's data home; found on first use.
   std::string filesFolder;
   bool filesFolderKnown = false;
+  // The data-home folder an older build keyed by the game folder's name alone, when it exists:
+  // read (never written) for files this game has not written under its own key yet.
+  std::string olderFilesFolder;
   // The save folder (`savedir`, the environment file), relative to the files folder; empty: none.
   std::string saveFolder;
   bool globalOn = false;  // `globalon`: gloval.sav is written

@@ -84,7 +84,7 @@ void AnimateCursor(EngineState& st, const CursorPicture& c) {
   const int delay = c.sprite->cellDelay == kDelayList && !c.sprite->cellDelays.empty()
                         ? c.sprite->cellDelays[static_cast<size_t>(std::clamp(t.cursorCell, 0, static_cast<int>(c.sprite->cellDelays.size()) - 1))]
                         : c.sprite->cellDelay;
-  if (now - t.cursorStepAt <= static_cast<uint64_t>(std::max(0, delay))) return;
+  if (MsBetween(t.cursorStepAt, now) <= static_cast<uint32_t>(std::max(0, delay))) return;
   int cell = t.cursorCell + t.cursorDir;
   if (cell < 0 || cell >= c.sprite->cellCount) {
     if (c.sprite->loopMode == LoopMode::StopAtEnd || c.sprite->loopMode == LoopMode::None) return;
@@ -107,7 +107,7 @@ void AnimateCursor(EngineState& st, const CursorPicture& c) {
 bool AutoModeDue(EngineState& st, uint64_t t0) {
   const TextState& t = st.text;
   if (!t.autoMode || IsVoicePlaying(st)) return false;
-  const int64_t elapsed = static_cast<int64_t>(Now(st) - t0);
+  const int64_t elapsed = MsBetween(t0, Now(st));
   if (t.autoModeTime >= 0) return elapsed >= t.autoModeTime;
   return elapsed >= static_cast<int64_t>(-static_cast<int64_t>(t.autoModeTime)) * t.statementChars;
 }
@@ -152,12 +152,12 @@ void ClickWait(EngineState& st) {
   bool filesWritten = false;
   while (waiting) {
     // A reader who pauses a second has the read history, the globals and the settings on disk.
-    if (!filesWritten && Now(st) - t0 > 1000) {
+    if (!filesWritten && MsBetween(t0, Now(st)) > 1000) {
       filesWritten = true;
       if (st.hooks.writePersistentFiles) st.hooks.writePersistentFiles(st);
     }
     if (AutoModeDue(st, t0)) break;
-    if (t.autoClick && Now(st) >= t0 + static_cast<uint64_t>(std::max(0, t.autoClickTime))) break;
+    if (t.autoClick && MsBetween(t0, Now(st)) >= static_cast<uint32_t>(std::max(0, t.autoClickTime))) break;
     const bool handled = PumpOneMessage(st, PumpVariant::B) != 0;
     if (!t.autoClick) {
       if (in.leftClick || SkipKeyHeld(st)) {
@@ -197,9 +197,9 @@ void ClickWait(EngineState& st) {
 void TimedWait(EngineState& st, int ms, bool clickable) {
   FlushTyped(st);
   if (!CanWait(st) || ms <= 0) return;
-  const uint64_t deadline = Now(st) + static_cast<uint64_t>(ms);
+  const uint64_t start = Now(st);
   bool enterNoted = false;
-  while (Now(st) < deadline) {
+  while (MsBetween(start, Now(st)) < static_cast<uint32_t>(ms)) {
     if (EndRequested(st)) return;
     if (PumpOneMessage(st, PumpVariant::A)) {
       if (clickable && st.input.lastMessage == LastMessage::LeftUp) return;

@@ -1,10 +1,15 @@
 #pragma once
 // Click waits and timed waits, and the skip and auto modes they honour.
+#include <cstdint>
 #include <string>
 
 namespace talemill {
 
 struct EngineState;
+
+// Milliseconds from `since` to `now` on the platform clock. The clock is a 32-bit counter that
+// wraps round, so the difference is taken in 32 bits: a wait that spans the wrap ends on time.
+inline uint32_t MsBetween(uint64_t since, uint64_t now) { return static_cast<uint32_t>(now - since); }
 
 // Waits for a click, a key, skip or auto mode, autoclick or a reset, showing the wait cursor of
 // st.text.cursorKind (0 none) at st.text.cursorX/Y. Callers read WaitAborted afterwards.

@@ -160,7 +160,8 @@ void SpeedWait(EngineState& st, uint64_t since) {
   if (t.instant || t.skipToPageEnd || !st.platform || !st.hooks.pump) return;
   const int delay = t.window.speed == -1 ? t.speedTable[static_cast<size_t>(std::clamp(st.text.speedMenuIndex, 0, 2))]
                                          : t.window.speed;
-  while (st.platform->NowMs() - since < static_cast<uint64_t>(std::max(0, delay)) && !t.restAtOnce && !t.skipMode) {
+  while (MsBetween(since, st.platform->NowMs()) < static_cast<uint32_t>(std::max(0, delay)) && !t.restAtOnce &&
+         !t.skipMode) {
     if (WaitAborted(st)) return;
     if (PumpOneMessage(st, PumpVariant::B)) {
       const bool enter = st.input.lastMessage == LastMessage::Char && st.input.lastInputValue == 13;

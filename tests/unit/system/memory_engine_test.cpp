@@ -163,20 +163,83 @@ TEST(EngineFiles, ASaveFolderThatIsALinkCannotSendThemOutside) {
   EXPECT_FALSE(fs::exists(fs::path(outside) / "gloval.sav"));
 }
 
-TEST(EngineFiles, AGameFolderThatCannotBeWrittenSendsThemToTheDataHome) {
-  const std::string home = MakeTestDir("system/data_home");
-  const char* before = std::getenv("XDG_DATA_HOME");
-  const std::string saved = before ? before : "";
-  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-  auto st = EngineIn("/proc", "");  // a folder where no file can be made
-  EXPECT_EQ(EngineFilesFolder(*st), home + "/talemill/proc");
-  ASSERT_TRUE(WriteEngineFile(*st, "envdata", false, "x"));
-  EXPECT_EQ(ReadFile(home + "/talemill/proc/envdata"), "x");
-  if (before) {
-    ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_DATA_HOME");
+// Points XDG_DATA_HOME at a test folder for one test and puts it back after.
+class DataHomeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* before = std::getenv("XDG_DATA_HOME");
+    hadBefore_ = before != nullptr;
+    if (before) before_ = before;
   }
+  void TearDown() override {
+    if (hadBefore_) {
+      ::setenv("XDG_DATA_HOME", before_.c_str(), 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+    }
+  }
+  std::string UseHome(const char* name) {
+    const std::string home = MakeTestDir(name);
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    return home;
+  }
+
+ private:
+  bool hadBefore_ = false;
+  std::string before_;
+};
+
+TEST_F(DataHomeTest, AGameFolderThatCannotBeWrittenSendsThemToTheDataHome) {
+  const std::string home = UseHome("system/data_home");
+  auto st = EngineIn("/proc", "");  // a folder where no file can be made
+  const std::string folder = home + "/talemill/" + DataHomeKey("/proc");
+  EXPECT_EQ(EngineFilesFolder(*st), folder);
+  ASSERT_TRUE(WriteEngineFile(*st, "envdata", false, "x"));
+  EXPECT_EQ(ReadFile(folder + "/envdata"), "x");
+}
+
+TEST(EngineFiles, TheDataHomeKeyIsTheFolderNameAndAStableHashOfItsPath) {
+  EXPECT_EQ(DataHomeKey("/proc").substr(0, 5), "proc-");
+  EXPECT_EQ(DataHomeKey("/games/one/game").substr(0, 5), "game-");
+  EXPECT_EQ(DataHomeKey("/games/one/game").size(), 4u + 9u);
+  EXPECT_NE(DataHomeKey("/games/one/game"), DataHomeKey("/games/two/game"));
+  // Fixed for good: a new value would lose every player's saves kept under the old one.
+  EXPECT_EQ(DataHomeKey("/usr/share/games/game"), "game-25201e2f");
+}
+
+// Two read-only games in folders of the same name keep their own saves.
+TEST_F(DataHomeTest, TwoGamesInFoldersOfTheSameNameKeepTheirOwnFiles) {
+  const std::string own = platform::RealPath("/proc/self/task");
+  if (own.empty() || own == "/proc/1/task" || !fs::is_directory("/proc/1/task")) GTEST_SKIP();
+  UseHome("system/data_home_same_name");
+  auto first = EngineIn("/proc/1/task", "");
+  auto second = EngineIn(own, "");
+  EXPECT_NE(EngineFilesFolder(*first), EngineFilesFolder(*second));
+  ASSERT_TRUE(WriteEngineFile(*first, "gloval.sav", true, "first"));
+  ASSERT_TRUE(WriteEngineFile(*second, "gloval.sav", true, "second"));
+  std::string bytes;
+  ASSERT_TRUE(ReadEngineFile(*first, "gloval.sav", true, bytes));
+  EXPECT_EQ(bytes, "first");
+}
+
+// What an older build kept under the folder name alone is still found, and never written over.
+TEST_F(DataHomeTest, FilesKeptUnderTheFolderNameAloneAreStillRead) {
+  const std::string home = UseHome("system/data_home_older");
+  WriteFile(home + "/talemill/proc/envdata", "older settings");
+  fs::create_directories(home + "/talemill/proc/save");
+  WriteFile(home + "/talemill/proc/save/save1.dat", "older save");
+  auto st = EngineIn("/proc", "");
+  std::string bytes;
+  ASSERT_TRUE(ReadEngineFile(*st, "envdata", false, bytes));
+  EXPECT_EQ(bytes, "older settings");
+  ASSERT_TRUE(SetSaveFolder(*st, "save"));
+  const auto save = EngineFileReadPath(*st, "save1.dat", true);
+  ASSERT_TRUE(save.has_value());
+  EXPECT_EQ(ReadFile(*save), "older save");
+  ASSERT_TRUE(WriteEngineFile(*st, "envdata", false, "newer settings"));
+  EXPECT_EQ(ReadFile(home + "/talemill/proc/envdata"), "older settings");
+  ASSERT_TRUE(ReadEngineFile(*st, "envdata", false, bytes));
+  EXPECT_EQ(bytes, "newer settings") << "once written under the new key, that copy is read";
 }
 
 // A writer killed at any moment leaves the old file or the new one, never a mix.
