@@ -4,9 +4,12 @@
 
 #include "core/engine_state.h"
 #include "graphics/blend.h"
+#include "graphics/bmp.h"
 #include "graphics/compose.h"
 #include "graphics/effects.h"
 #include "graphics/loader.h"
+#include "graphics/tool_files.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace talemill {
@@ -44,8 +47,12 @@ void RebuildBackground(EngineState& st, const std::string& name, const std::stri
   } else if (!name.empty() && name[0] == '#') {
     FillSurface(g.background.surface, static_cast<uint32_t>(ParseHexColour(name)));
   } else if (name == "*bgcpy") {
-    LoadSpriteImageQuiet(st, g.background, screenshot);
-    if (!g.background.HasSurface()) CreateBlank(g.background, st.ScreenWidth, st.ScreenHeight);
+    // The slot's screenshot, read as the BMP file it is; a missing or damaged one leaves black.
+    std::string bytes;
+    Surface copy;
+    if (!screenshot.empty() && platform::ReadWholeFile(screenshot, bytes) && DecodeBmp(bytes, copy)) {
+      CopyRect(To24(copy), g.background.surface, WholeScreen(st));
+    }
     g.background.transMode = TransMode::Copy;
   } else if (!name.empty()) {
     LoadSpriteImageJ(st, g.background, name);
@@ -114,6 +121,12 @@ GraphicsSaveRecord GraphicsForSave(const EngineState& st) {
   }
   r.allSprites2Hidden = g.allSprites2Hidden ? 1 : 0;
   return r;
+}
+
+std::string BackgroundCopyForSave(const EngineState& st) {
+  const GraphicsState& g = st.graphics;
+  if (g.backgroundName != "*bgcpy" || !g.background.HasSurface()) return std::string();
+  return EncodeBmp(g.background.surface);
 }
 
 void RestoreGraphicsFromSave(EngineState& st, const GraphicsSaveRecord& r, const std::string& screenshot) {

@@ -46,5 +46,8 @@ GraphicsSaveRecord GraphicsForSave(const EngineState& st);
 // is composed and shown at once. `screenshot` is the host path of the slot's background copy
 // (used when the background is "*bgcpy").
 void RestoreGraphicsFromSave(EngineState& st, const GraphicsSaveRecord& r, const std::string& screenshot);
+// The background surface as a BMP file (the slot's screenshot) while the background is the
+// copy of `bgcpy`; empty for any other background.
+std::string BackgroundCopyForSave(const EngineState& st);
 
 }  // namespace talemill

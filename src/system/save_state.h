@@ -9,6 +9,7 @@ struct SaveState {
   bool savePointsOn = true;   // `saveon` / `saveoff`
   std::string snapshot;       // the saved-state block of the last save point (and its trailer)
   int snapshotPos = 0;        // ReadPos of that save point
+  std::string screenshot;     // its background copy of `bgcpy` as a BMP file, empty for none
   bool trailerAppended = false;
   bool haveSnapshot = false;
   std::string loadGosubLabel; // `loadgosub`

@@ -6,6 +6,7 @@
 #include "core/char_class.h"
 #include "core/engine_state.h"
 #include "core/pending_work.h"
+#include "graphics/save_record.h"
 #include "input/button_save.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -77,6 +78,8 @@ void TakeSnapshot(EngineState& st) {
   s.snapshot.clear();
   SaveBlock block = CaptureSaveBlock(st);
   WriteSaveBlock(s.snapshot, block);
+  // The background copy belongs to the save point as well: a later `bgcpy` does not change it.
+  s.screenshot = BackgroundCopyForSave(st);
   s.snapshotPos = st.ReadPos;
   s.trailerAppended = false;
   s.haveSnapshot = true;
@@ -127,15 +130,17 @@ bool SaveToSlot(EngineState& st, int slot, const std::string& tail) {
     bytes += tail;
     ok = platform::WriteFileAtomic(EngineFilesFolder(st), path, bytes);
   }
+  // The screenshot beside it: the background copy of `bgcpy`, or none (a stale one goes).
+  const std::string screenshotPath = EngineFileWritePath(st, SlotName(slot, ".ss"), true);
+  if (ok && !s.screenshot.empty()) {
+    ok = platform::WriteFileAtomic(EngineFilesFolder(st), screenshotPath, s.screenshot);
+  } else if (ok && platform::IsRegularFile(screenshotPath)) {
+    platform::RemoveFile(EngineFilesFolder(st), screenshotPath);
+  }
   if (!ok) {
     SetReturnNumber(st, 1);
     return false;
   }
-  // The background copy of `bgcpy` is not kept by this build: a stale one is removed.
-  // Only the one beside the save written: a copy shipped with the game or left by an older build
-  // elsewhere is not this save's.
-  const std::string screenshot = EngineFileWritePath(st, SlotName(slot, ".ss"), true);
-  if (platform::IsRegularFile(screenshot)) platform::RemoveFile(screenshot);
   return true;
 }
 
@@ -185,6 +190,7 @@ void ResetSaves(EngineState& st) {
   s.haveSnapshot = false;
   s.trailerAppended = false;
   s.snapshot.clear();
+  s.screenshot.clear();
   s.loadHappened = false;
   NoteSavePointDue(st);
 }

@@ -29,16 +29,17 @@ bool Exists(const std::string& dir, const std::string& name) {
   return path && platform::IsRegularFile(*path);
 }
 
-// The name of the script the loader reads: a numbered file (any of them), else the scrambled
-// one it would choose; empty when there is none.
+// The name of the script the loader reads, chosen as the loader chooses: the scrambled file
+// when there is no 0.txt (or 00.txt), else the numbered files ("text"); empty when there is none.
 std::string ScriptSource(const std::string& dir) {
+  const bool first = Exists(dir, "0.txt") || Exists(dir, "00.txt");
+  if (!first && Exists(dir, "tmscript.zat")) return "tmscript.zat";
+  if (!first && Exists(dir, "tmscript.dat")) return "tmscript.dat";
   for (int i = 0; i < kScriptFiles; ++i) {
     if (Exists(dir, std::to_string(i) + ".txt") || (i < 10 && Exists(dir, "0" + std::to_string(i) + ".txt"))) {
       return "text";
     }
   }
-  if (Exists(dir, "tmscript.zat")) return "tmscript.zat";
-  if (Exists(dir, "tmscript.dat")) return "tmscript.dat";
   return "";
 }
 

@@ -146,6 +146,9 @@ TEST(Check, ScrambledScriptIsNamedInTheReport) {
   for (char& c : text) c = static_cast<char>(static_cast<uint8_t>(c) ^ kScrambleKeyDat);
   const std::string dir = MakeGame("scrambled", {{"tmscript.dat", text}});
   EXPECT_EQ(Findings(dir), (std::vector<std::string>{"tmscript.dat:4: error: unknown command \"nope\""}));
+  // Without 0.txt the loader takes the scrambled file even when other numbered files lie there.
+  const std::string beside = MakeGame("scrambled_beside", {{"tmscript.dat", text}, {"5.txt", "ignored\n"}});
+  EXPECT_EQ(Findings(beside), (std::vector<std::string>{"tmscript.dat:4: error: unknown command \"nope\""}));
 }
 
 TEST(Check, MissingStartAndDefineLabels) {
