@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/engine_state.h"
+#include "pack_commands.h"
 #include "script/dispatch.h"
 #include "script/script_keys.h"
 #include "shell/check/check.h"
@@ -131,6 +133,29 @@ TEST(Check, ArchivesPresentButNeverEnabled) {
                                "the archives: add \"tma\" to it"}));
   const std::string on = MakeGame("archives_on", {{"0.txt", "*define\ntma\ngame\n*start\nend\n"}, {"arc.tma", ""}});
   EXPECT_TRUE(Findings(on).empty());
+}
+
+// Files in archives are found with the shift the define block gives (tm2: one leading byte).
+TEST(Check, FilesInArchivesPackedWithAShift) {
+  const std::string dir = MakeGame("shifted_archive", {{"0.txt", "*define\ntm2\ngame\n*start\n"
+                                                                "readfile $0,\"TEXT/greeting.txt\"\n"
+                                                                "readfile $0,\"text\\missing.txt\"\nend\n"}});
+  WriteFile(dir + "/src/text/greeting.txt", "hello");
+  pack::PackOptions opts{dir + "/src", dir + "/arc.tma", 1, {}, false};
+  std::ostringstream err;
+  ASSERT_EQ(pack::PackFolder(opts, err), 0) << err.str();
+  EXPECT_EQ(Findings(dir), (std::vector<std::string>{
+                               "0.txt:6: error: no file \"text\\missing.txt\" (neither in the game folder nor in "
+                               "the archives)"}));
+}
+
+// With an archive plug-in (`arc`), a file the checker cannot find may be inside its archive.
+TEST(Check, ArchivePluginsMakeMissingFilesWarnings) {
+  const std::string dir = MakeGame("archive_plugin", {{"0.txt", "*define\narc \"pics.pak|reader.dll\"\ngame\n"
+                                                                "*start\nbg \"inner.bmp\",1\nend\n"}});
+  EXPECT_EQ(Findings(dir), (std::vector<std::string>{
+                               "0.txt:5: warning: no file \"inner.bmp\" in the game folder or the archives (an "
+                               "archive plug-in may hold it)"}));
 }
 
 TEST(Check, LinesCountWithinEachFileAndNamesTheFileRead) {
