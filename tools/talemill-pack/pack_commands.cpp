@@ -328,6 +328,14 @@ int ScrambleFile(const std::string& in, const std::string& out, const std::strin
     err << "talemill-pack: cannot read " << in << "\n";
     return 1;
   }
+  // Scrambling only: a plain script's carriage returns stay, and the engine then reads each one
+  // as text (in the define block, an error). Say so; unscrambling gives back what was there.
+  const bool scrambling = in != keyFile;  // unscrambling names the scrambled file as the key
+  if (scrambling && bytes.find("\r\n") != std::string::npos) {
+    err << "talemill-pack: warning: " << in
+        << " has CR LF line ends; a scrambled script keeps each CR, which the engine reads as text: "
+           "save it with LF line ends first\n";
+  }
   for (char& c : bytes) c = static_cast<char>(static_cast<uint8_t>(c) ^ key);
   if (!Spill(out, bytes)) {
     err << "talemill-pack: cannot write " << out << "\n";

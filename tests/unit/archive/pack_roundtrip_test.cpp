@@ -212,5 +212,21 @@ TEST_F(PackTool, ScrambledScriptLoads) {
   }
 }
 
+// Scrambling a script with CR LF line ends warns: the CRs stay in the scrambled file, where the
+// engine reads each one as text. Unscrambling says nothing.
+TEST_F(PackTool, ScrambleWarnsOfCarriageReturns) {
+  WriteFile(dir + "/crlf.txt", "*define\r\ngame\r\n");
+  WriteFile(dir + "/lf.txt", "*define\ngame\n");
+  std::ostringstream crlf, lf, back;
+  ASSERT_EQ(pack::ScrambleFile(dir + "/crlf.txt", dir + "/tmscript.dat", dir + "/tmscript.dat", crlf), 0);
+  EXPECT_EQ(crlf.str(), "talemill-pack: warning: " + dir +
+                            "/crlf.txt has CR LF line ends; a scrambled script keeps each CR, which the engine "
+                            "reads as text: save it with LF line ends first\n");
+  ASSERT_EQ(pack::ScrambleFile(dir + "/tmscript.dat", dir + "/back.txt", dir + "/tmscript.dat", back), 0);
+  EXPECT_EQ(back.str(), "");
+  ASSERT_EQ(pack::ScrambleFile(dir + "/lf.txt", dir + "/tmscript.zat", dir + "/tmscript.zat", lf), 0);
+  EXPECT_EQ(lf.str(), "");
+}
+
 }  // namespace
 }  // namespace talemill::test
