@@ -11,6 +11,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ "$("$engine" --version)" = "talemill $version" ] || fail "talemill --version says $("$engine" --version)"
 [ "$("$pack" --version)" = "talemill-pack $version" ] || fail "talemill-pack --version says $("$pack" --version)"
 "$engine" --help | grep -q '^usage: talemill' || fail "--help prints no usage"
+"$pack" --help >"$work/pack_help.out" 2>/dev/null || fail "talemill-pack --help ended with $?, not 0"
+grep -q 'talemill-pack pack DIR' "$work/pack_help.out" || fail "talemill-pack --help prints no usage on standard output"
 
 # 1. No GAME_DIR, no script in the working folder: the usage, on standard error, exit 2.
 mkdir "$work/empty"
