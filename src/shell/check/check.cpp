@@ -153,6 +153,25 @@ void CheckLoadedScript(EngineState& engine, const std::string& source, CheckResu
 
 namespace {
 
+// Control bytes from the script (a carriage return left in a scrambled script, say) shown as
+// escapes, so that a finding stays on its own line of the terminal.
+std::string Printable(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) {
+      out += c;
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 std::string Counted(int n, const char* what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
@@ -164,7 +183,7 @@ std::string FormatCheckReport(const CheckResult& result, const std::string& game
   for (const CheckFinding& f : result.findings) {
     out += f.file + ":" + std::to_string(f.line) + ": ";
     out += f.severity == CheckSeverity::Error ? "error: " : "warning: ";
-    out += platform::SjisToUtf8(f.message);
+    out += Printable(platform::SjisToUtf8(f.message));
     out += '\n';
   }
   out += gameDir + ": ";

@@ -135,6 +135,23 @@ TEST(Check, ArchivesPresentButNeverEnabled) {
   EXPECT_TRUE(Findings(on).empty());
 }
 
+// A scrambled script keeps its carriage returns: the engine reads each one as a line of text of
+// its own, and the report shows it as an escape.
+TEST(Check, CarriageReturnsOfAScrambledScriptAreShownAsEscapes) {
+  std::string text = "*define\r\ngame\n*start\nend\n";
+  for (char& c : text) c = static_cast<char>(static_cast<uint8_t>(c) ^ kScrambleKeyDat);
+  const std::string dir = MakeGame("scrambled_crlf", {{"tmscript.dat", text}});
+  EXPECT_EQ(Findings(dir), (std::vector<std::string>{
+                               "tmscript.dat:1: error: text in the define block (it holds commands only; the game "
+                               "block starts at *start)"}));
+  std::string odd = "*define\ngame\n*start\n\x01\xef\n\\\nend\n";
+  for (char& c : odd) c = static_cast<char>(static_cast<uint8_t>(c) ^ kScrambleKeyDat);
+  const std::string oddDir = MakeGame("scrambled_control", {{"tmscript.dat", odd}});
+  EXPECT_EQ(Findings(oddDir), (std::vector<std::string>{
+                                  U8(u8"tmscript.dat:4: error: half-width text \"\\x01\" has an odd number of bytes: its "
+                                     u8"last byte pairs with the next character and garbles it")}));
+}
+
 // Files in archives are found with the shift the define block gives (tm2: one leading byte).
 TEST(Check, FilesInArchivesPackedWithAShift) {
   const std::string dir = MakeGame("shifted_archive", {{"0.txt", "*define\ntm2\ngame\n*start\n"
