@@ -9,7 +9,10 @@ a `.dll` the sample plug-in its command calls, and every label it jumps to an `e
 Then `talemill check` must find nothing to report, and the engine must play the folder headless
 (a few clicks on the way) to its end or its time limit without an error box.
 
-usage: reference_examples.py ENGINE SOURCE_DIR COMMAND_PLUGIN LAYER_PLUGIN EFFECT_PLUGIN
+A sound of an extension the block registers with `soundpressplgin` is a wave file turned over
+as the sample expansion plug-in expects it (every byte XOR 0x5A).
+
+usage: reference_examples.py ENGINE SOURCE_DIR COMMAND_PLUGIN LAYER_PLUGIN EFFECT_PLUGIN EXPAND_PLUGIN
 """
 import os
 import re
@@ -78,6 +81,8 @@ def script_for(lines):
 
 
 def plugin_for(line, plugins):
+    if "soundpressplgin" in line:
+        return plugins["expand"]
     if "exec_dll" in line:
         return plugins["command"]
     if "setlayer" in line or "layermessage" in line:
@@ -87,9 +92,11 @@ def plugin_for(line, plugins):
 
 def make_game(folder, lines, source, plugins):
     os.makedirs(folder)
+    expanded = set(re.findall(r'soundpressplgin\s*"[^"|]*\|(\w+)"', "\n".join(lines)))
     for line in lines:
         for quoted in re.findall(r'"([^"]*)"', line):
-            names = [re.sub(r"^<[^>]*>", "", quoted).split(";")[-1].split("/")[0]] + re.findall(r":m([^;/]+)", quoted)
+            names = [re.sub(r"^<[^>]*>", "", part).split(";")[-1].split("/")[0] for part in quoted.split("|")]
+            names += re.findall(r":m([^;/]+)", quoted)
             for name in names:
                 m = re.search(r"\.([A-Za-z0-9]+)$", name)
                 if not m:
@@ -102,6 +109,11 @@ def make_game(folder, lines, source, plugins):
                         f.write(midi_file())
                 elif ext == "dll":
                     shutil.copy(plugin_for(line, plugins), path)
+                elif ext in expanded:
+                    with open(os.path.join(source, ASSETS["wav"]), "rb") as f:
+                        wave = f.read()
+                    with open(path, "wb") as f:
+                        f.write(bytes(b ^ 0x5A for b in wave))
                 elif ext in ASSETS:
                     shutil.copy(os.path.join(source, ASSETS[ext]), path)
     with open(os.path.join(folder, "0.txt"), "wb") as f:
@@ -110,7 +122,7 @@ def make_game(folder, lines, source, plugins):
 
 def main():
     engine, source = sys.argv[1], sys.argv[2]
-    plugins = {"command": sys.argv[3], "layer": sys.argv[4], "effect": sys.argv[5]}
+    plugins = {"command": sys.argv[3], "layer": sys.argv[4], "effect": sys.argv[5], "expand": sys.argv[6]}
     failures, count = [], 0
     with tempfile.TemporaryDirectory() as work:
         timeline = os.path.join(work, "timeline.txt")
