@@ -75,9 +75,11 @@ bool PackEntry(const std::string& name, const std::string& content, Method metho
   const bool isBmp = Extension(name) == "bmp";
   const bool isBmp24 = isBmp && ReadBmp24(content, pic);
   const bool automatic = method == Method::Auto;
+  const std::string ext = Extension(name);
   if (automatic) {
     // The engine reads a BMP from an archive only when it is packed: SPB for 24 bits, else LZSS.
-    method = isBmp24 ? Method::Spb : Method::Lzss;
+    // A JPEG it decodes from the entry's stored bytes, so a JPEG stays as it is.
+    method = isBmp24 ? Method::Spb : (ext == "jpg" || ext == "jpeg") ? Method::Stored : Method::Lzss;
   }
   switch (method) {
     case Method::Spb:
