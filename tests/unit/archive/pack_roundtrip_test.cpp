@@ -125,6 +125,22 @@ TEST_F(PackTool, AutomaticMethodKeepsJpegAsItIs) {
   }
 }
 
+// Packing a folder into an archive inside it, a second time, leaves the first archive out.
+TEST_F(PackTool, ArchiveInsideThePackedFolderIsNotPackedIntoItself) {
+  const std::string game = st->shell.gameDir;
+  WriteFile(game + "/se/hit.wav", RandomBytes(3000, 256, 3));
+  pack::PackOptions opts;
+  opts.folder = game;
+  opts.output = game + "/arc.tma";
+  opts.progress = false;
+  std::ostringstream err;
+  for (int run = 0; run < 2; ++run) ASSERT_EQ(pack::PackFolder(opts, err), 0) << err.str();
+  std::ostringstream listing;
+  ASSERT_EQ(pack::ListArchive(opts.output, 0, listing, err), 0) << err.str();
+  EXPECT_EQ(listing.str().find("arc.tma"), std::string::npos) << listing.str();
+  EXPECT_NE(listing.str().find("se\\hit.wav"), std::string::npos) << listing.str();
+}
+
 // What `list` says: a file that is no archive is told apart from an archive that breaks off.
 TEST_F(PackTool, ListTellsNotAnArchiveFromADamagedOne) {
   WriteArchive("good.tma", {Entry("a.txt", "aaaa"), Entry("b.txt", "bbbb")});
