@@ -75,9 +75,11 @@ bool PackEntry(const std::string& name, const std::string& content, Method metho
   const bool isBmp = Extension(name) == "bmp";
   const bool isBmp24 = isBmp && ReadBmp24(content, pic);
   const bool automatic = method == Method::Auto;
+  const std::string ext = Extension(name);
   if (automatic) {
     // The engine reads a BMP from an archive only when it is packed: SPB for 24 bits, else LZSS.
-    method = isBmp24 ? Method::Spb : Method::Lzss;
+    // A JPEG it decodes from the entry's stored bytes, so a JPEG stays as it is.
+    method = isBmp24 ? Method::Spb : (ext == "jpg" || ext == "jpeg") ? Method::Stored : Method::Lzss;
   }
   switch (method) {
     case Method::Spb:
@@ -179,9 +181,15 @@ std::string TmaReminder(const std::string& output, size_t files, int shift) {
 int PackFolder(const PackOptions& opts, std::ostream& err) {
   std::error_code ec;
   std::vector<std::pair<std::string, fs::path>> files;  // archive name, host path
+  // The archive written into the folder it packs (`pack game -o game/arc.tma` run again) is not
+  // packed into itself.
+  const fs::path output = fs::weakly_canonical(opts.output, ec);
+  ec.clear();
   for (auto it = fs::recursive_directory_iterator(opts.folder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file()) continue;
+    std::error_code same;
+    if (!output.empty() && fs::equivalent(it->path(), output, same)) continue;
     std::string rel = fs::relative(it->path(), opts.folder).generic_string();
     std::replace(rel.begin(), rel.end(), '/', '\\');
     files.emplace_back(AsciiLower(rel), it->path());
