@@ -36,3 +36,7 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}
         FILES_MATCHING PATTERN "*.md" PATTERN "man" EXCLUDE)
+# The manual's pictures and the tutorial's finished game, so the installed tutorial's links and
+# its "copy the pictures" step work.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/manual/images ${PROJECT_SOURCE_DIR}/docs/manual/tutorial-game
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/manual)

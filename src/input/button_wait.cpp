@@ -213,6 +213,11 @@ int Wait::Run() {
   autoAtStart = TextAutoMode(st);
   if (kind == ButtonWaitKind::Plain && !in.buttons.noWindowErase) EraseTextWindow(st);
   if (kind != ButtonWaitKind::Text) SetTextSkipMode(st, false);
+  // Releases and keys from before the wait do not choose a button.
+  if (st.platform) {
+    st.platform->DropQueuedInput(platform::kQueuedLeftRelease | platform::kQueuedRightRelease |
+                                 platform::kQueuedCharacters);
+  }
   PumpOneMessage(st, PumpVariant::C);
   in.leftClick = in.rightClick = false;
   PrepareButtons(st, withText);

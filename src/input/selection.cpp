@@ -197,6 +197,8 @@ int RunSelection(EngineState& st, const std::vector<std::string>& texts, int col
   sel.layout = DrawAll(st, texts, column, line);
   if (texts.empty() || !st.platform || !st.hooks.pump) return menu ? -1 : 0;
 
+  // A click from before the list was shown does not choose from it.
+  st.platform->DropQueuedInput(platform::kQueuedLeftRelease | platform::kQueuedCharacters);
   PumpOneMessage(st, PumpVariant::C);
   in.leftClick = in.rightClick = false;
   // The text under a pointer that rests there lights at once.

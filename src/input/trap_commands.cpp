@@ -6,6 +6,7 @@
 #include "graphics/compose.h"
 #include "graphics/sprite_animation.h"
 #include "input/traps.h"
+#include "platform/platform.h"
 #include "script/labels.h"
 #include "script/readers.h"
 #include "script/variables.h"
@@ -69,6 +70,7 @@ void CmdTrap(EngineState& st, const CommandDef& cmd) {
       t.click.hold = TrapHold::Armed;
       // Clicks made before the trap was set cannot fire it.
       st.input.leftClick = false;
+      if (st.platform) st.platform->DropQueuedInput(platform::kQueuedLeftRelease | platform::kQueuedCharacters);
       break;
     case kTrapOff: t.click.label.clear(); break;
     case kTrapStop: t.click.hold = TrapHold::Stopped; break;

@@ -99,6 +99,24 @@ class HeadlessPlatform final : public Platform {
     return false;
   }
 
+  // The queue holds what the timeline has brought by now and the engine not yet polled: the
+  // entries due are delivered first, up to a `snap`, which still waits for its turn so that the
+  // frame shows what the events before it did.
+  void DropQueuedInput(unsigned kinds) override {
+    while (next_ < timeline_.size() && timeline_[next_].time <= now_ &&
+           timeline_[next_].action != TimelineAction::Snap) {
+      DeliverEntry(timeline_[next_++]);
+    }
+    for (auto it = due_.begin(); it != due_.end();) {
+      if (!IsQueuedInputOf(*it, kinds)) {
+        ++it;
+        continue;
+      }
+      NoteHeld(*it);
+      it = due_.erase(it);
+    }
+  }
+
   bool KeyHeld(Key k) override { return held_[static_cast<size_t>(k)]; }
   bool MouseButtonHeld(MouseButton b) override { return buttonHeld_[static_cast<size_t>(b)]; }
 
@@ -343,14 +361,19 @@ class HeadlessPlatform final : public Platform {
     Transcript("dialog", fields);
   }
 
+  // The keys and buttons held change as the event is taken (or dropped).
+  void NoteHeld(const Event& ev) {
+    if (ev.type == EventType::KeyDown) held_[static_cast<size_t>(ev.key)] = true;
+    if (ev.type == EventType::KeyUp) held_[static_cast<size_t>(ev.key)] = false;
+    if (ev.type == EventType::MouseDown) buttonHeld_[static_cast<size_t>(ev.button)] = true;
+    if (ev.type == EventType::MouseUp) buttonHeld_[static_cast<size_t>(ev.button)] = false;
+  }
+
   bool TakeQueued(Event& out) {
     if (due_.empty()) return false;
     out = std::move(due_.front());
     due_.pop_front();
-    if (out.type == EventType::KeyDown) held_[static_cast<size_t>(out.key)] = true;
-    if (out.type == EventType::KeyUp) held_[static_cast<size_t>(out.key)] = false;
-    if (out.type == EventType::MouseDown) buttonHeld_[static_cast<size_t>(out.button)] = true;
-    if (out.type == EventType::MouseUp) buttonHeld_[static_cast<size_t>(out.button)] = false;
+    NoteHeld(out);
     return true;
   }
 

@@ -128,6 +128,26 @@ struct TranscriptField {
   bool raw = false;
 };
 
+// Kinds of queued input a wait removes as it begins (bits), so that what the player did before the
+// wait cannot end it.
+enum QueuedInput : unsigned {
+  kQueuedLeftRelease = 1,
+  kQueuedRightRelease = 2,
+  kQueuedCharacters = 4,  // typed text, and Space and Enter, which type a character too
+};
+
+// Whether the event is queued input of `kinds` (QueuedInput bits).
+inline bool IsQueuedInputOf(const Event& ev, unsigned kinds) {
+  switch (ev.type) {
+    case EventType::MouseUp:
+      return (ev.button == MouseButton::Left && (kinds & kQueuedLeftRelease)) ||
+             (ev.button == MouseButton::Right && (kinds & kQueuedRightRelease));
+    case EventType::Text: return (kinds & kQueuedCharacters) != 0;
+    case EventType::KeyDown: return (kinds & kQueuedCharacters) && (ev.key == Key::Space || ev.key == Key::Return);
+    default: return false;
+  }
+}
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -139,6 +159,9 @@ class Platform {
   virtual void SleepMs(int ms) = 0;
   // The next pending event, if any. Headless: a poll that finds nothing advances the clock 1 ms.
   virtual bool PollEvent(Event& out) = 0;
+  // Removes the queued events of `kinds` (QueuedInput bits) not polled yet. Keys and buttons held
+  // stay as they are: only the events go.
+  virtual void DropQueuedInput(unsigned kinds) { (void)kinds; }
   // Whether a key is held now (Ctrl for skipping, and so on).
   virtual bool KeyHeld(Key k) = 0;
   // Whether a mouse button is held now.

@@ -118,6 +118,11 @@ class SdlPlatform final : public Platform {
       return true;
     }
     if (SdlTakeMenuChoice(win_, out)) return true;
+    if (!translated_.empty()) {
+      out = std::move(translated_.front());
+      translated_.pop_front();
+      return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (LayersTake(e)) continue;
@@ -134,6 +139,18 @@ class SdlPlatform final : public Platform {
   }
 
   bool KeyHeld(Key k) override { return held_[static_cast<size_t>(k)]; }
+
+  // Everything SDL has queued goes through the window's layers and is translated first, so that
+  // a menu or box still sees the releases it owns; of the game's events, those asked for go.
+  void DropQueuedInput(unsigned kinds) override {
+    SDL_Event e;
+    Event ev;
+    while (SDL_PollEvent(&e)) {
+      if (LayersTake(e)) continue;
+      if (Translate(e, ev)) translated_.push_back(std::move(ev));
+    }
+    std::erase_if(translated_, [kinds](const Event& q) { return IsQueuedInputOf(q, kinds); });
+  }
 
   bool MouseButtonHeld(MouseButton b) override {
     const Uint32 mask = b == MouseButton::Left    ? SDL_BUTTON_LMASK
@@ -542,6 +559,7 @@ class SdlPlatform final : public Platform {
   std::vector<std::unique_ptr<SdlWindowLayer>> layers_;
   const Surface* screen_ = nullptr;
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};
+  std::deque<Event> translated_;  // taken from SDL by DropQueuedInput, not yet polled
   std::function<void(const Event&)> modalHandler_;
   bool terminateSent_ = false;
   bool framed_ = false;

@@ -62,8 +62,11 @@ void* DllFunction(EngineState& st, std::string_view dll, const char* function) {
 
 void ReleaseDllCache(EngineState& st) {
   PluginState& p = st.plugin;
+  // The run ending inside a host function: a plug-in's frames are still to be unwound, so its
+  // code must stay mapped. The process ends right after; the system unloads them then.
+  const bool inPlugIn = p.hostCallDepth > 0;
   for (int i = 0; i < p.dllCacheUsed; ++i) {
-    platform::CloseLibrary(p.dllCache[i].library);
+    if (!inPlugIn) platform::CloseLibrary(p.dllCache[i].library);
     p.dllCache[i] = DllCacheEntry{};
   }
   p.dllCacheUsed = 0;

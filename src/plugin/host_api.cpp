@@ -48,6 +48,9 @@ Surface* ContextSurface(EngineState& st, const void* context, bool& window) {
   return nullptr;
 }
 
+HostCallScope::HostCallScope(EngineState& st) : st_(st) { ++st_.plugin.hostCallDepth; }
+HostCallScope::~HostCallScope() { --st_.plugin.hostCallDepth; }
+
 Sprite* PluginSprite(EngineState& st, int n) {
   if (n < 0 || n >= kSpriteSlots) return nullptr;
   return &st.graphics.slots[static_cast<size_t>(n)].sprite;
@@ -118,6 +121,8 @@ int RefreshWindow(const TalemillHost* host) {
 int DoEvents(const TalemillHost* host) {
   EngineState* st = EngineOf(host);
   if (!st) return 1;
+  // The pump can end the run (a menu's end, a fatal box).
+  HostCallScope scope(*st);
   PumpOneMessage(*st, PumpVariant::A);
   return st->shell.ShutdownInProgress ? 1 : 0;
 }

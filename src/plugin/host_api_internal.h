@@ -32,6 +32,19 @@ Surface* ContextSurface(EngineState& st, const void* context, bool& window);
 // Sprite slot n's picture, or null when n is outside 0 ... 999.
 Sprite* PluginSprite(EngineState& st, int n);
 
+// Held by a host function that can end the run: the run's end then leaves every library
+// loaded, as the plug-in's frames below are unwound through.
+class HostCallScope {
+ public:
+  explicit HostCallScope(EngineState& st);
+  ~HostCallScope();
+  HostCallScope(const HostCallScope&) = delete;
+  HostCallScope& operator=(const HostCallScope&) = delete;
+
+ private:
+  EngineState& st_;
+};
+
 // Fills the host table's drawing and resource functions (host_drawing.cpp, host_resources.cpp).
 void FillDrawingFunctions(TalemillHost& h);
 void FillResourceFunctions(TalemillHost& h);

@@ -19,6 +19,8 @@ void AllocDib(const TalemillHost* host, PluginDib* out, const char* tag) {
   if (!out) return;
   *out = PluginDib{};
   if (!st || !tag) return;
+  // A missing picture is the loader's error box, which ends the run.
+  HostCallScope scope(*st);
   Sprite picture;
   LoadSpriteImage(*st, picture, PluginText(tag));
   const Surface& s = picture.surface;

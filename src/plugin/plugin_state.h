@@ -48,6 +48,9 @@ struct PluginState {
   // Set while the engine is inside a command plug-in's call (exec_dll): a close confirmed
   // meanwhile ends the run only when the call has returned.
   bool plugInRunning = false;
+  // Host functions that can end the run (AllocDIB, TmilDoEvents) in progress: while one is, a
+  // plug-in's code is on the stack, and its library must stay loaded until the process ends.
+  int hostCallDepth = 0;
 };
 
 }  // namespace talemill

@@ -284,6 +284,11 @@ int32_t& ReadArrayElement(EngineState& st) {
   return a.elements[static_cast<size_t>(ArrayOffset(a, ref.subscripts, ref.count))];
 }
 
+namespace {
+constexpr std::string_view kColourFormMessage =
+    "カラー指定が間違っています。HTMLと同じ形式（例：#75fe1b）で指定してください。";
+}  // namespace
+
 int ParseColour(EngineState& st, int pos) {
   int value = 0;
   for (int i = 0; i < 6; ++i) {
@@ -296,7 +301,7 @@ int ParseColour(EngineState& st, int pos) {
     } else if (c >= 'A' && c <= 'F') {
       digit = c - 'A' + 10;
     } else {
-      FatalError(st, "構文エラー", "カラー指定が間違っています。HTMLと同じ形式（例：#75fe1b）で指定してください。");
+      FatalError(st, "構文エラー", kColourFormMessage);
     }
     value = value * 16 + digit;
   }
@@ -304,7 +309,9 @@ int ParseColour(EngineState& st, int pos) {
 }
 
 int ReadColour(EngineState& st, std::string_view missingHashMessage, std::string_view title) {
-  if (SkipBlanks(st) != '#') FatalError(st, title, missingHashMessage);
+  // A command that gives no text of its own for a missing '#' shows the colour form, never an
+  // empty box.
+  if (SkipBlanks(st) != '#') FatalError(st, title, missingHashMessage.empty() ? kColourFormMessage : missingHashMessage);
   int colour = ParseColour(st, st.ReadPos + 1);
   st.ReadPos += 7;
   return colour;

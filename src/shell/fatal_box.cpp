@@ -9,6 +9,7 @@
 #include "core/sjis.h"
 #include "script/debug_trace.h"
 #include "shell/shell.h"
+#include "sound/sound.h"
 #include "system/saves.h"
 
 namespace talemill {
@@ -94,7 +95,8 @@ void ShowFatalError(EngineState& st, std::string_view title, std::string_view me
     st.platform->SetTimerEnabled(false);
     st.platform->MessageBox(title, text, platform::BoxButtons::Ok, platform::BoxIcon::Error);
   }
-  // Sound stops here (fade times 0, every channel and the wave player) once sound exists.
+  // Every sound stops at once (no fades), the wave player and all channels included.
+  StopEverySound(st);
   // The run then ends with exit code 1 through EndRun, which runs the destroy handling.
 }
 

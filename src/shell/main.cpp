@@ -1,6 +1,7 @@
 // talemill [options] [GAME_DIR]: plays the game in GAME_DIR.
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/engine_state.h"
@@ -35,6 +36,14 @@ int main(int argc, char** argv) {
   if (!opts.gameDirGiven && !FolderHasScript(opts.gameDir)) {
     std::fputs(platform::UsageText(), stderr);
     return kExitUsage;
+  }
+  // A script file named instead of its folder (a file manager opening 0.txt through the desktop
+  // entry's %f) plays the folder it is in.
+  if (opts.gameDirGiven && platform::IsRegularFile(opts.gameDir)) {
+    std::string file = platform::RealPath(opts.gameDir);
+    size_t slash = file.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    if (FolderHasScript(folder)) opts.gameDir = folder;
   }
   if (!platform::IsDirectory(opts.gameDir)) {
     std::fprintf(stderr, "talemill: no game folder %s\n", opts.gameDir.c_str());

@@ -175,6 +175,7 @@ void CmdRestoreCdVol(EngineState& st, const CommandDef&) {
 }
 
 void CmdStop(EngineState& st, const CommandDef&) {
+  StopCd(st, false);
   StopMidi(st);
   StopWave(st);
   StopMusic(st);

@@ -24,6 +24,11 @@ uint64_t Now(EngineState& st) { return st.platform->NowMs(); }
 
 bool KeyIsHeld(EngineState& st, Key k) { return st.platform && st.platform->KeyHeld(k); }
 
+// A click or a key made before the wait (to finish the typing) is not taken as ending it.
+void DropEarlierClicks(EngineState& st) {
+  st.platform->DropQueuedInput(platform::kQueuedLeftRelease | platform::kQueuedCharacters);
+}
+
 bool EndRequested(const EngineState& st) {
   return IsWorkPending(st, PendingWork::Reset) || st.shell.ShutdownInProgress || st.shell.RestartRequested;
 }
@@ -135,6 +140,7 @@ void ClickWait(EngineState& st) {
   }
   // A click made before the wait (to finish the typing) does not also end it.
   PumpOneMessage(st, PumpVariant::B);
+  DropEarlierClicks(st);
   in.leftClick = in.rightClick = false;
   if (!t.autoClick && (SkipKeyHeld(st) || t.skipMode)) {
     t.cursorKind = 0;
@@ -197,6 +203,7 @@ void ClickWait(EngineState& st) {
 void TimedWait(EngineState& st, int ms, bool clickable) {
   FlushTyped(st);
   if (!CanWait(st) || ms <= 0) return;
+  DropEarlierClicks(st);
   const uint64_t start = Now(st);
   bool enterNoted = false;
   while (MsBetween(start, Now(st)) < static_cast<uint32_t>(ms)) {

@@ -89,7 +89,9 @@ void RestoreTextFromSave(EngineState& st, const TextSaveRecord& r) {
   t.rubyOn = r.rubyOn != 0, t.rubyAlways = r.rubyAlways != 0;
   t.rubyWidth = r.rubyWidth, t.rubyHeight = r.rubyHeight;
   t.rubyFace = r.rubyFace;
-  t.lineStartHandled = false;
+  // Saved inside a pretextgosub routine, the line it serves is already handed over: its return
+  // shows the line rather than calling the routine for it again.
+  t.lineStartHandled = r.lineStartHandled != 0;
   t.backlog.recording = r.backlogOn != 0;
   // An empty page, no wait cursor, no window until text is shown again.
   t.windowShown = t.windowInComposition = false;

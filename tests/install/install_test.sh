@@ -41,6 +41,14 @@ for size in (48, 128, 256):
     assert data[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", data[16:24]) == (size, size), size
 PY
 
+# The installed manual's pictures and the tutorial's game are there, and the game checks clean.
+for f in manual/tutorial.md manual/images/tutorial-choice.png manual/tutorial-game/0.txt \
+         manual/tutorial-game/bg/room.jpg manual/tutorial-game/chara/mika.bmp; do
+  [ -s "$prefix/share/doc/talemill/$f" ] || fail "share/doc/talemill/$f is not installed"
+done
+"$prefix/bin/talemill" check "$prefix/share/doc/talemill/manual/tutorial-game" >"$work/check.out" 2>&1 ||
+  fail "the installed tutorial game does not check clean: $(cat "$work/check.out")"
+
 # A plug-in builds against the installed header alone.
 printf '#include <talemill/plugin.h>\nint main(void) { return TALEMILL_PLUGIN_API_VERSION > 0 ? 0 : 1; }\n' >"$work/plugin.c"
 cc -std=c99 -Wall -Werror -I"$prefix/include" -o "$work/plugin" "$work/plugin.c" || fail "plugin.h does not build"

@@ -11,6 +11,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ "$("$engine" --version)" = "talemill $version" ] || fail "talemill --version says $("$engine" --version)"
 [ "$("$pack" --version)" = "talemill-pack $version" ] || fail "talemill-pack --version says $("$pack" --version)"
 "$engine" --help | grep -q '^usage: talemill' || fail "--help prints no usage"
+"$pack" --help >"$work/pack_help.out" 2>/dev/null || fail "talemill-pack --help ended with $?, not 0"
+grep -q 'talemill-pack pack DIR' "$work/pack_help.out" || fail "talemill-pack --help prints no usage on standard output"
 
 # 1. No GAME_DIR, no script in the working folder: the usage, on standard error, exit 2.
 mkdir "$work/empty"
@@ -39,4 +41,12 @@ done
 # 3. A GAME_DIR that holds no script still goes to the engine (its error box says why).
 "$engine" --headless --transcript "$work/given.jsonl" "$work/empty" 2>/dev/null
 [ "$?" = 1 ] || fail "a named folder without a script did not end with the script error"
+# 4. A script file named instead of its folder (the desktop entry's %f) plays that folder; a file
+# in a folder without a script is still no game folder.
+(cd "$work" && "$engine" --headless --transcript file.jsonl 0.txt.game/0.txt 2>"$work/file.err")
+code=$?
+[ "$code" = 0 ] || fail "talemill GAME_DIR/0.txt ended with $code: $(cat "$work/file.err")"
+grep -q '"kind":"exit","code":0' "$work/file.jsonl" || fail "no exit line after talemill GAME_DIR/0.txt"
+"$engine" --headless "$work/plain.txt" 2>/dev/null
+[ "$?" = 2 ] || fail "a file outside a game folder was played"
 echo PASS

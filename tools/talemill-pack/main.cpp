@@ -4,7 +4,7 @@
 //   talemill-pack unpack arc.tma -o DIR [--shift N]
 //   talemill-pack scramble 0.txt tmscript.dat      (or tmscript.zat)
 //   talemill-pack unscramble tmscript.dat 0.txt
-//   talemill-pack --version
+//   talemill-pack --version | --help
 // METHOD is auto, stored, lzss or spb; --shift 1 for `tm2`, 2 for `tm3`, 3 for both.
 #include <cstdlib>
 #include <iostream>
@@ -19,16 +19,18 @@ namespace {
 
 using talemill::pack::Method;
 
-int Usage() {
-  std::cerr << "usage:\n"
+// The usage goes to standard error after a bad command line (exit 2), to standard output when
+// asked for with --help (exit 0).
+int Usage(std::ostream& out = std::cerr, int status = 2) {
+  out << "usage:\n"
                "  talemill-pack pack DIR -o ARCHIVE [--shift N] [-m EXT=METHOD | -m NAME=METHOD]... [-q]\n"
                "  talemill-pack list ARCHIVE [--shift N]\n"
                "  talemill-pack unpack ARCHIVE -o DIR [--shift N]\n"
                "  talemill-pack scramble TEXT tmscript.dat|tmscript.zat\n"
                "  talemill-pack unscramble tmscript.dat|tmscript.zat TEXT\n"
-               "  talemill-pack --version\n"
+               "  talemill-pack --version | --help\n"
                "METHOD: auto, stored, lzss, spb. --shift: 1 for tm2, 2 for tm3, 3 for both.\n";
-  return 2;
+  return status;
 }
 
 struct Args {
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     std::cout << "talemill-pack " TALEMILL_VERSION "\n";
     return 0;
   }
+  if ((command == "--help" || command == "-h") && argc == 2) return Usage(std::cout, 0);
   Args a;
   if (!ParseArgs(argc, argv, a)) return Usage();
   using namespace talemill::pack;

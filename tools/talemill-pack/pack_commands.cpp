@@ -75,9 +75,11 @@ bool PackEntry(const std::string& name, const std::string& content, Method metho
   const bool isBmp = Extension(name) == "bmp";
   const bool isBmp24 = isBmp && ReadBmp24(content, pic);
   const bool automatic = method == Method::Auto;
+  const std::string ext = Extension(name);
   if (automatic) {
     // The engine reads a BMP from an archive only when it is packed: SPB for 24 bits, else LZSS.
-    method = isBmp24 ? Method::Spb : Method::Lzss;
+    // A JPEG it decodes from the entry's stored bytes, so a JPEG stays as it is.
+    method = isBmp24 ? Method::Spb : (ext == "jpg" || ext == "jpeg") ? Method::Stored : Method::Lzss;
   }
   switch (method) {
     case Method::Spb:
@@ -179,9 +181,15 @@ std::string TmaReminder(const std::string& output, size_t files, int shift) {
 int PackFolder(const PackOptions& opts, std::ostream& err) {
   std::error_code ec;
   std::vector<std::pair<std::string, fs::path>> files;  // archive name, host path
+  // The archive written into the folder it packs (`pack game -o game/arc.tma` run again) is not
+  // packed into itself.
+  const fs::path output = fs::weakly_canonical(opts.output, ec);
+  ec.clear();
   for (auto it = fs::recursive_directory_iterator(opts.folder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     if (!it->is_regular_file()) continue;
+    std::error_code same;
+    if (!output.empty() && fs::equivalent(it->path(), output, same)) continue;
     std::string rel = fs::relative(it->path(), opts.folder).generic_string();
     std::replace(rel.begin(), rel.end(), '/', '\\');
     files.emplace_back(AsciiLower(rel), it->path());
@@ -327,6 +335,14 @@ int ScrambleFile(const std::string& in, const std::string& out, const std::strin
   if (!Slurp(in, bytes)) {
     err << "talemill-pack: cannot read " << in << "\n";
     return 1;
+  }
+  // Scrambling only: a plain script's carriage returns stay, and the engine then reads each one
+  // as text (in the define block, an error). Say so; unscrambling gives back what was there.
+  const bool scrambling = in != keyFile;  // unscrambling names the scrambled file as the key
+  if (scrambling && bytes.find("\r\n") != std::string::npos) {
+    err << "talemill-pack: warning: " << in
+        << " has CR LF line ends; a scrambled script keeps each CR, which the engine reads as text: "
+           "save it with LF line ends first\n";
   }
   for (char& c : bytes) c = static_cast<char>(static_cast<uint8_t>(c) ^ key);
   if (!Spill(out, bytes)) {

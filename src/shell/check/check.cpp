@@ -29,16 +29,17 @@ bool Exists(const std::string& dir, const std::string& name) {
   return path && platform::IsRegularFile(*path);
 }
 
-// The name of the script the loader reads: a numbered file (any of them), else the scrambled
-// one it would choose; empty when there is none.
+// The name of the script the loader reads, chosen as the loader chooses: the scrambled file
+// when there is no 0.txt (or 00.txt), else the numbered files ("text"); empty when there is none.
 std::string ScriptSource(const std::string& dir) {
+  const bool first = Exists(dir, "0.txt") || Exists(dir, "00.txt");
+  if (!first && Exists(dir, "tmscript.zat")) return "tmscript.zat";
+  if (!first && Exists(dir, "tmscript.dat")) return "tmscript.dat";
   for (int i = 0; i < kScriptFiles; ++i) {
     if (Exists(dir, std::to_string(i) + ".txt") || (i < 10 && Exists(dir, "0" + std::to_string(i) + ".txt"))) {
       return "text";
     }
   }
-  if (Exists(dir, "tmscript.zat")) return "tmscript.zat";
-  if (Exists(dir, "tmscript.dat")) return "tmscript.dat";
   return "";
 }
 
@@ -152,6 +153,25 @@ void CheckLoadedScript(EngineState& engine, const std::string& source, CheckResu
 
 namespace {
 
+// Control bytes from the script (a carriage return left in a scrambled script, say) shown as
+// escapes, so that a finding stays on its own line of the terminal.
+std::string Printable(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7F) {
+      out += c;
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", u);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 std::string Counted(int n, const char* what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
@@ -163,7 +183,7 @@ std::string FormatCheckReport(const CheckResult& result, const std::string& game
   for (const CheckFinding& f : result.findings) {
     out += f.file + ":" + std::to_string(f.line) + ": ";
     out += f.severity == CheckSeverity::Error ? "error: " : "warning: ";
-    out += platform::SjisToUtf8(f.message);
+    out += Printable(platform::SjisToUtf8(f.message));
     out += '\n';
   }
   out += gameDir + ": ";

@@ -32,6 +32,7 @@ struct ScriptFacts {
   bool archivesEnabled = false;  // tma, tm2 or tm3 in the define block
   bool shift1 = false, shift2 = false;  // tm2, tm3
   std::string archiveFolder;            // tmadir, when given as a literal
+  bool archivePlugins = false;          // arc: plug-ins read archives the checker cannot
   bool rubyUsed = false;         // rubyon or rubyon2 anywhere
   bool preTextGosub = false;
   bool textGosub = false;

@@ -26,7 +26,12 @@ bool ResourceExists(Context& cx, std::string_view name) {
 }
 
 void CheckResource(Context& cx, int pos, std::string_view name) {
-  if (name.empty() || ResourceExists(cx, name)) return;
+  // Only the reporting pass looks: the first one runs before the archive settings are known.
+  if (!cx.reporting || name.empty() || ResourceExists(cx, name)) return;
+  if (cx.facts.archivePlugins) {
+    cx.Warning(pos, "no file \"" + std::string(name) + "\" in the game folder or the archives (an archive plug-in may hold it)");
+    return;
+  }
   cx.Error(pos, "no file \"" + std::string(name) + "\" (neither in the game folder nor in the archives)");
 }
 

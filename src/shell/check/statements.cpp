@@ -49,6 +49,7 @@ void NoteFacts(Context& cx, Cursor& c, std::string_view command, bool inDefine) 
   if (command == "rubyon" || command == "rubyon2") f.rubyUsed = true;
   if (!inDefine) return;
   if (command == "tma" || command == "tm2" || command == "tm3") f.archivesEnabled = true;
+  if (command == "arc") f.archivePlugins = true;
   if (command == "tm2") f.shift1 = true;
   if (command == "tm3") f.shift2 = true;
   if (command == "tmadir") {
@@ -157,7 +158,7 @@ class Walk {
     if (t.kind == Item::Label && !cx_.labels.count(t.text)) {
       cx_.Warning(t.pos, "lchk *" + t.text + " names no label (the test is never true)");
     }
-    if (t.literal && !t.text.empty() && !ResourceExists(cx_, t.text)) {
+    if (cx_.reporting && t.literal && !t.text.empty() && !ResourceExists(cx_, t.text)) {
       cx_.Warning(t.pos, "fchk \"" + t.text + "\" names no file (the test is never true)");
     }
   }

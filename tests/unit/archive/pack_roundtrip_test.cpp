@@ -99,6 +99,48 @@ TEST_F(PackTool, MethodsByExtensionAndShift) {
   EXPECT_EQ(pack::PackFolder(opts, err), 1);
 }
 
+// The engine decodes a JPEG entry from its stored bytes, never expanding it: the automatic
+// method keeps a JPEG as it is even where LZSS would make it smaller.
+TEST_F(PackTool, AutomaticMethodKeepsJpegAsItIs) {
+  const std::string src = dir + "/src";
+  const std::string compressible(4000, 'j');
+  for (const char* name : {"bg/Room.JPG", "bg/park.jpeg", "note.txt"}) WriteFile(src + "/" + name, compressible);
+  pack::PackOptions opts;
+  opts.folder = src;
+  opts.output = st->shell.gameDir + "/arc.tma";
+  std::ostringstream err;
+  ASSERT_EQ(pack::PackFolder(opts, err), 0) << err.str();
+  OpenArchiveSet(*st);
+  struct Case {
+    const char* name;
+    int type;
+  };
+  for (const Case& c : {Case{"bg\\room.jpg", kEntryStored}, Case{"bg\\park.jpeg", kEntryStored}, Case{"note.txt", kEntryLzss}}) {
+    ArchiveHit hit;
+    ASSERT_TRUE(LookupArchive(*st, c.name, hit)) << c.name;
+    EXPECT_EQ(hit.entry.type, c.type) << c.name;
+    std::string bytes;
+    ASSERT_TRUE(ReadEntryStored(*st, hit, bytes)) << c.name;
+    if (c.type == kEntryStored) EXPECT_EQ(bytes, compressible) << c.name;
+  }
+}
+
+// Packing a folder into an archive inside it, a second time, leaves the first archive out.
+TEST_F(PackTool, ArchiveInsideThePackedFolderIsNotPackedIntoItself) {
+  const std::string game = st->shell.gameDir;
+  WriteFile(game + "/se/hit.wav", RandomBytes(3000, 256, 3));
+  pack::PackOptions opts;
+  opts.folder = game;
+  opts.output = game + "/arc.tma";
+  opts.progress = false;
+  std::ostringstream err;
+  for (int run = 0; run < 2; ++run) ASSERT_EQ(pack::PackFolder(opts, err), 0) << err.str();
+  std::ostringstream listing;
+  ASSERT_EQ(pack::ListArchive(opts.output, 0, listing, err), 0) << err.str();
+  EXPECT_EQ(listing.str().find("arc.tma"), std::string::npos) << listing.str();
+  EXPECT_NE(listing.str().find("se\\hit.wav"), std::string::npos) << listing.str();
+}
+
 // What `list` says: a file that is no archive is told apart from an archive that breaks off.
 TEST_F(PackTool, ListTellsNotAnArchiveFromADamagedOne) {
   WriteArchive("good.tma", {Entry("a.txt", "aaaa"), Entry("b.txt", "bbbb")});
@@ -210,6 +252,22 @@ TEST_F(PackTool, ScrambledScriptLoads) {
     ASSERT_EQ(pack::ScrambleFile(game + "/" + file, dir + "/back.txt", game + "/" + file, err), 0);
     EXPECT_EQ(ReadFile(dir + "/back.txt"), script);
   }
+}
+
+// Scrambling a script with CR LF line ends warns: the CRs stay in the scrambled file, where the
+// engine reads each one as text. Unscrambling says nothing.
+TEST_F(PackTool, ScrambleWarnsOfCarriageReturns) {
+  WriteFile(dir + "/crlf.txt", "*define\r\ngame\r\n");
+  WriteFile(dir + "/lf.txt", "*define\ngame\n");
+  std::ostringstream crlf, lf, back;
+  ASSERT_EQ(pack::ScrambleFile(dir + "/crlf.txt", dir + "/tmscript.dat", dir + "/tmscript.dat", crlf), 0);
+  EXPECT_EQ(crlf.str(), "talemill-pack: warning: " + dir +
+                            "/crlf.txt has CR LF line ends; a scrambled script keeps each CR, which the engine "
+                            "reads as text: save it with LF line ends first\n");
+  ASSERT_EQ(pack::ScrambleFile(dir + "/tmscript.dat", dir + "/back.txt", dir + "/tmscript.dat", back), 0);
+  EXPECT_EQ(back.str(), "");
+  ASSERT_EQ(pack::ScrambleFile(dir + "/lf.txt", dir + "/tmscript.zat", dir + "/tmscript.zat", lf), 0);
+  EXPECT_EQ(lf.str(), "");
 }
 
 }  // namespace

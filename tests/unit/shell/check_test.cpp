@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/engine_state.h"
+#include "pack_commands.h"
 #include "script/dispatch.h"
 #include "script/script_keys.h"
 #include "shell/check/check.h"
@@ -133,6 +135,46 @@ TEST(Check, ArchivesPresentButNeverEnabled) {
   EXPECT_TRUE(Findings(on).empty());
 }
 
+// A scrambled script keeps its carriage returns: the engine reads each one as a line of text of
+// its own, and the report shows it as an escape.
+TEST(Check, CarriageReturnsOfAScrambledScriptAreShownAsEscapes) {
+  std::string text = "*define\r\ngame\n*start\nend\n";
+  for (char& c : text) c = static_cast<char>(static_cast<uint8_t>(c) ^ kScrambleKeyDat);
+  const std::string dir = MakeGame("scrambled_crlf", {{"tmscript.dat", text}});
+  EXPECT_EQ(Findings(dir), (std::vector<std::string>{
+                               "tmscript.dat:1: error: text in the define block (it holds commands only; the game "
+                               "block starts at *start)"}));
+  std::string odd = "*define\ngame\n*start\n\x01\xef\n\\\nend\n";
+  for (char& c : odd) c = static_cast<char>(static_cast<uint8_t>(c) ^ kScrambleKeyDat);
+  const std::string oddDir = MakeGame("scrambled_control", {{"tmscript.dat", odd}});
+  EXPECT_EQ(Findings(oddDir), (std::vector<std::string>{
+                                  U8(u8"tmscript.dat:4: error: half-width text \"\\x01\" has an odd number of bytes: its "
+                                     u8"last byte pairs with the next character and garbles it")}));
+}
+
+// Files in archives are found with the shift the define block gives (tm2: one leading byte).
+TEST(Check, FilesInArchivesPackedWithAShift) {
+  const std::string dir = MakeGame("shifted_archive", {{"0.txt", "*define\ntm2\ngame\n*start\n"
+                                                                "readfile $0,\"TEXT/greeting.txt\"\n"
+                                                                "readfile $0,\"text\\missing.txt\"\nend\n"}});
+  WriteFile(dir + "/src/text/greeting.txt", "hello");
+  pack::PackOptions opts{dir + "/src", dir + "/arc.tma", 1, {}, false};
+  std::ostringstream err;
+  ASSERT_EQ(pack::PackFolder(opts, err), 0) << err.str();
+  EXPECT_EQ(Findings(dir), (std::vector<std::string>{
+                               "0.txt:6: error: no file \"text\\missing.txt\" (neither in the game folder nor in "
+                               "the archives)"}));
+}
+
+// With an archive plug-in (`arc`), a file the checker cannot find may be inside its archive.
+TEST(Check, ArchivePluginsMakeMissingFilesWarnings) {
+  const std::string dir = MakeGame("archive_plugin", {{"0.txt", "*define\narc \"pics.pak|reader.dll\"\ngame\n"
+                                                                "*start\nbg \"inner.bmp\",1\nend\n"}});
+  EXPECT_EQ(Findings(dir), (std::vector<std::string>{
+                               "0.txt:5: warning: no file \"inner.bmp\" in the game folder or the archives (an "
+                               "archive plug-in may hold it)"}));
+}
+
 TEST(Check, LinesCountWithinEachFileAndNamesTheFileRead) {
   const std::string dir = MakeGame("files", {{"0.txt", "*define\ngame\n*start\ngoto *a\n"},
                                              {"05.txt", "\n*a\ngoto *b\n"},
@@ -146,6 +188,9 @@ TEST(Check, ScrambledScriptIsNamedInTheReport) {
   for (char& c : text) c = static_cast<char>(static_cast<uint8_t>(c) ^ kScrambleKeyDat);
   const std::string dir = MakeGame("scrambled", {{"tmscript.dat", text}});
   EXPECT_EQ(Findings(dir), (std::vector<std::string>{"tmscript.dat:4: error: unknown command \"nope\""}));
+  // Without 0.txt the loader takes the scrambled file even when other numbered files lie there.
+  const std::string beside = MakeGame("scrambled_beside", {{"tmscript.dat", text}, {"5.txt", "ignored\n"}});
+  EXPECT_EQ(Findings(beside), (std::vector<std::string>{"tmscript.dat:4: error: unknown command \"nope\""}));
 }
 
 TEST(Check, MissingStartAndDefineLabels) {

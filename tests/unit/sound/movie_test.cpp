@@ -93,6 +93,34 @@ TEST(MovieDecode, AFrameGoesIntoItsRectangleTheRightWayUpAndIsCutAtTheEdges) {
   EXPECT_LT(topLeft[0] + topLeft[1] + topLeft[2], 3 * 60) << "testsrc starts with a black bar at its top left";
 }
 
+// The window decodes and converts by its fastest paths, headless runs bit-exactly: the pictures
+// differ by rounding only, the right way up, at the rectangle's place.
+TEST(MovieDecode, TheWindowsFastPathShowsTheBitExactPicture) {
+  std::string error;
+  auto fast = platform::OpenMovieBytes(MovieBytes("op.mpg"), {}, error);
+  auto exact = OpenTestMovie("op.mpg");
+  ASSERT_TRUE(fast && exact);
+  int frames = 0;
+  while (fast->ReadAhead(0) && exact->ReadAhead(0)) {
+    Surface a = Blank(180, 130), b = Blank(180, 130);
+    ASSERT_TRUE(fast->ShowFrame(a, 10, 5, 160, 120));
+    ASSERT_TRUE(exact->ShowFrame(b, 10, 5, 160, 120));
+    // The bit-exact conversion interpolates the chroma, the fast ones repeat each sample: only
+    // the sharp colour edges of the test picture differ by more than rounding.
+    int64_t total = 0, far = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+      const int d = std::abs(a.pixels[i] - b.pixels[i]);
+      total += d, far += d > 16;
+    }
+    const auto bytes = static_cast<double>(a.pixels.size());
+    EXPECT_LT(static_cast<double>(total) / bytes, 3.0) << "frame " << frames;
+    EXPECT_LT(static_cast<double>(far) / bytes, 0.03) << "frame " << frames;
+    EXPECT_EQ(a.Row(2)[0], 0) << "left of the rectangle stays as it was";
+    ++frames;
+  }
+  EXPECT_EQ(frames, 25);
+}
+
 TEST(MovieDecode, DamagedFilesAreRefusedOrEndWithoutHanging) {
   std::string error;
   EXPECT_FALSE(platform::OpenMovieBytes("not a movie at all", {}, error));

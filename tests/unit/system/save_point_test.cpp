@@ -3,6 +3,7 @@
 #include "../script/script_test_engine.h"
 #include "core/engine_state.h"
 #include "core/pending_work.h"
+#include "input/commands.h"
 #include "script/execute.h"
 #include "script/labels.h"
 #include "system/commands.h"
@@ -20,6 +21,7 @@ namespace {
 std::unique_ptr<TestEngine> RunWithSavePoints(const std::string& script, bool readHistory = false) {
   auto st = MakeScriptEngine(script);
   RegisterCommands(*st, SaveCommands());
+  RegisterCommands(*st, InputCommands());
   SystemStartUp(*st);
   if (readHistory) {
     st->shell.gameDir = MakeTestDir("system/save_points_read_history");
@@ -71,6 +73,16 @@ TEST(SavePoints, OffPointsKeepTheSnapshotAndOnPointsMoveIt) {
   EXPECT_EQ(st->system.saves.snapshotPos, second);
   EXPECT_EQ(SavedVariable(*st, 1), 5);
   EXPECT_EQ(SavedVariable(*st, 2), 6);
+}
+
+TEST(SavePoints, ACustomSelectionStopsThemUntilSaveon) {
+  // csel hands the choice to *customsel with save points off: the snapshot stays at csel.
+  auto st = RunWithSavePoints(
+      "*define\ngame\n*start\nmov %1,1\ncsel \"a\",*a\n*customsel\nmov %2,2\nend\n*a\nend\n");
+  EXPECT_FALSE(st->system.saves.savePointsOn);
+  EXPECT_EQ(st->system.saves.snapshotPos, static_cast<int>(st->ScriptText.find("csel")));
+  EXPECT_EQ(SavedVariable(*st, 1), 1);
+  EXPECT_EQ(SavedVariable(*st, 2), 0);
 }
 
 }  // namespace
