@@ -413,7 +413,7 @@ class FfmpegMovie : public MovieDecoder {
   }
 
   // The window's usual case, a frame shown at its own size inside the surface, by our own
-  // conversion (twice as fast as swscale's unscaled one). The bit-exact mode keeps swscale's, so
+  // conversion (two to three times as fast as swscale's unscaled one). The bit-exact mode keeps swscale's, so
   // headless frames stay what they were.
   bool ConvertUnscaled(const AVFrame* f, Surface& dst, int x, int y, int w, int h) const {
     if (limits_.exact || f->format != AV_PIX_FMT_YUV420P || w != f->width || h != f->height) return false;

@@ -51,11 +51,11 @@ void PlainRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out
 
 // Which byte of 16 pixels' blue, green and red goes to each of the 48 bytes written.
 struct Interleave {
-  std::array<std::array<int8_t, 32>, 9> masks{};  // [chunk * 3 + channel], both lanes alike
+  std::array<std::array<int8_t, 64>, 9> masks{};  // [chunk * 3 + channel], every lane alike
   constexpr Interleave() {
     for (int chunk = 0; chunk < 3; ++chunk) {
       for (int channel = 0; channel < 3; ++channel) {
-        for (int k = 0; k < 32; ++k) {
+        for (int k = 0; k < 64; ++k) {
           const int at = chunk * 16 + k % 16;
           masks[static_cast<size_t>(chunk * 3 + channel)][static_cast<size_t>(k)] =
               static_cast<int8_t>(at % 3 == channel ? at / 3 : -128);
@@ -121,11 +121,11 @@ TALEMILL_AVX2 inline void Pixels32(const uint8_t* y, const Chroma& lo, const Chr
   Store(b, g, r, out);
 }
 
-// Both rows that share a chroma row (`y1` null for a last, unpaired row); the pixels past the
-// last whole 32 are left to the plain loop. Returns where it stopped.
+// Both rows that share a chroma row (`y1` null for a last, unpaired row), from pixel `x` on by
+// 32 at a time; the pixels past the last whole 32 are left to the plain loop. Returns where it
+// stopped.
 TALEMILL_AVX2 int VectorRows(const uint8_t* y0, const uint8_t* y1, const uint8_t* u, const uint8_t* v, uint8_t* out0,
-                             uint8_t* out1, int width) {
-  int x = 0;
+                             uint8_t* out1, int x, int width) {
   for (; x + 32 <= width; x += 32) {
     Chroma lo, hi;
     ChromaOf(u + x / 2, v + x / 2, lo, hi);
@@ -135,13 +135,101 @@ TALEMILL_AVX2 int VectorRows(const uint8_t* y0, const uint8_t* y1, const uint8_t
   return x;
 }
 
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+// The same 64 pixels at a time with 512-bit vectors: four lanes of 16 pixels where the 256-bit
+// loop has two, every step the same.
+#define TALEMILL_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+TALEMILL_AVX512 inline __m512i Term16(__m512i shiftedSamples, int c) {
+  return _mm512_mulhi_epu16(shiftedSamples, _mm512_set1_epi16(static_cast<int16_t>(c)));
 }
+
+struct Chroma512 {
+  __m512i red, green, blue;
+};
+
+TALEMILL_AVX512 inline void ChromaOf(const uint8_t* u, const uint8_t* v, Chroma512& lo, Chroma512& hi) {
+  const __m512i cu = _mm512_slli_epi16(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(u))), 8);
+  const __m512i cv = _mm512_slli_epi16(_mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v))), 8);
+  const __m512i red = _mm512_sub_epi16(Term16(cv, kRedV), _mm512_set1_epi16(kRedOffset));
+  const __m512i green = _mm512_sub_epi16(_mm512_add_epi16(Term16(cu, kGreenU), Term16(cv, kGreenV)),
+                                         _mm512_set1_epi16(kGreenOffset));
+  const __m512i blue = _mm512_sub_epi16(Term16(cu, kBlueU), _mm512_set1_epi16(kBlueOffset));
+  lo = {_mm512_unpacklo_epi16(red, red), _mm512_unpacklo_epi16(green, green), _mm512_unpacklo_epi16(blue, blue)};
+  hi = {_mm512_unpackhi_epi16(red, red), _mm512_unpackhi_epi16(green, green), _mm512_unpackhi_epi16(blue, blue)};
+}
+
+TALEMILL_AVX512 inline __m512i Bytes(__m512i lo, __m512i hi) {
+  return _mm512_packus_epi16(_mm512_srai_epi16(lo, 6), _mm512_srai_epi16(hi, 6));
+}
+
+TALEMILL_AVX512 inline __m512i Mask512(int i) {
+  return _mm512_loadu_si512(kInterleave.masks[static_cast<size_t>(i)].data());
+}
+
+TALEMILL_AVX512 inline __m512i Qwords(int a, int b, int c, int d, int e, int f, int g, int h) {
+  return _mm512_set_epi64(h, g, f, e, d, c, b, a);
+}
+
+// Lane k of chunk c holds bytes [48 k + 16 c, +16) of the 192 written.
+TALEMILL_AVX512 inline void Store(__m512i b, __m512i g, __m512i r, uint8_t* out) {
+  __m512i chunk[3];
+  for (int c = 0; c < 3; ++c) {
+    chunk[c] = _mm512_or_si512(_mm512_or_si512(_mm512_shuffle_epi8(b, Mask512(c * 3)), _mm512_shuffle_epi8(g, Mask512(c * 3 + 1))),
+                               _mm512_shuffle_epi8(r, Mask512(c * 3 + 2)));
+  }
+  // Each 64 bytes out: two lanes of one chunk and one of the next, then a lane of the third.
+  const __m512i third = Qwords(0, 0, 0, 0, 0, 1, 0, 0);
+  const __m512i out0 = _mm512_mask_permutexvar_epi64(
+      _mm512_permutex2var_epi64(chunk[0], Qwords(0, 1, 8, 9, 0, 0, 2, 3), chunk[1]), 0x30, third, chunk[2]);
+  const __m512i out1 = _mm512_mask_permutexvar_epi64(
+      _mm512_permutex2var_epi64(chunk[1], Qwords(2, 3, 10, 11, 0, 0, 4, 5), chunk[2]), 0x30,
+      Qwords(0, 0, 0, 0, 4, 5, 0, 0), chunk[0]);
+  const __m512i out2 = _mm512_mask_permutexvar_epi64(
+      _mm512_permutex2var_epi64(chunk[2], Qwords(4, 5, 14, 15, 0, 0, 6, 7), chunk[0]), 0x30,
+      Qwords(0, 0, 0, 0, 6, 7, 0, 0), chunk[1]);
+  _mm512_storeu_si512(out, out0);
+  _mm512_storeu_si512(out + 64, out1);
+  _mm512_storeu_si512(out + 128, out2);
+}
+
+TALEMILL_AVX512 inline void Pixels64(const uint8_t* y, const Chroma512& lo, const Chroma512& hi, uint8_t* out) {
+  const __m512i y8 = _mm512_loadu_si512(y);
+  const __m512i zero = _mm512_setzero_si512(), offset = _mm512_set1_epi16(kLumaOffset);
+  const __m512i l0 = _mm512_sub_epi16(Term16(_mm512_unpacklo_epi8(zero, y8), kLuma), offset);
+  const __m512i l1 = _mm512_sub_epi16(Term16(_mm512_unpackhi_epi8(zero, y8), kLuma), offset);
+  const __m512i b = Bytes(_mm512_adds_epi16(l0, lo.blue), _mm512_adds_epi16(l1, hi.blue));
+  const __m512i g = Bytes(_mm512_subs_epi16(l0, lo.green), _mm512_subs_epi16(l1, hi.green));
+  const __m512i r = Bytes(_mm512_adds_epi16(l0, lo.red), _mm512_adds_epi16(l1, hi.red));
+  Store(b, g, r, out);
+}
+
+TALEMILL_AVX512 int VectorRows512(const uint8_t* y0, const uint8_t* y1, const uint8_t* u, const uint8_t* v,
+                                  uint8_t* out0, uint8_t* out1, int width) {
+  int x = 0;
+  for (; x + 64 <= width; x += 64) {
+    Chroma512 lo, hi;
+    ChromaOf(u + x / 2, v + x / 2, lo, hi);
+    Pixels64(y0 + x, lo, hi, out0 + 3 * x);
+    if (y1) Pixels64(y1 + x, lo, hi, out1 + 3 * x);
+  }
+  return x;
+}
+
+bool Has(YuvLoop loop) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  switch (loop) {
+    case YuvLoop::kPlain: return true;
+    case YuvLoop::kAvx2: return avx2;
+    case YuvLoop::kAvx512: return avx2 && avx512;
+  }
+  return false;
+}
+#else
+bool Has(YuvLoop loop) { return loop == YuvLoop::kPlain; }
 #endif
 
-void Convert(const YuvPicture& src, uint8_t* dst, ptrdiff_t dstStride, bool vector) {
+void Convert(const YuvPicture& src, uint8_t* dst, ptrdiff_t dstStride, YuvLoop loop) {
   for (int row = 0; row < src.height; row += 2) {
     const uint8_t* y0 = src.planes[0] + row * src.strides[0];
     const uint8_t* y1 = row + 1 < src.height ? y0 + src.strides[0] : nullptr;
@@ -151,9 +239,8 @@ void Convert(const YuvPicture& src, uint8_t* dst, ptrdiff_t dstStride, bool vect
     uint8_t* out1 = out0 + dstStride;
     int from = 0;
 #ifdef TALEMILL_YUV_AVX2
-    if (vector) from = VectorRows(y0, y1, u, v, out0, out1, src.width);
-#else
-    (void)vector;
+    if (loop == YuvLoop::kAvx512) from = VectorRows512(y0, y1, u, v, out0, out1, src.width);
+    if (loop != YuvLoop::kPlain) from = VectorRows(y0, y1, u, v, out0, out1, from, src.width);
 #endif
     PlainRow(y0, u, v, out0, from, src.width);
     if (y1) PlainRow(y1, u, v, out1, from, src.width);
@@ -162,17 +249,14 @@ void Convert(const YuvPicture& src, uint8_t* dst, ptrdiff_t dstStride, bool vect
 
 }  // namespace
 
-bool YuvToBgr(const YuvPicture& src, uint8_t* dst, ptrdiff_t dstStride) {
-#ifdef TALEMILL_YUV_AVX2
-  if (!HasAvx2()) return false;
-  Convert(src, dst, dstStride, true);
+bool YuvToBgrWith(YuvLoop loop, const YuvPicture& src, uint8_t* dst, ptrdiff_t dstStride) {
+  if (!Has(loop)) return false;
+  Convert(src, dst, dstStride, loop);
   return true;
-#else
-  (void)src, (void)dst, (void)dstStride;
-  return false;
-#endif
 }
 
-void YuvToBgrPlain(const YuvPicture& src, uint8_t* dst, ptrdiff_t dstStride) { Convert(src, dst, dstStride, false); }
+bool YuvToBgr(const YuvPicture& src, uint8_t* dst, ptrdiff_t dstStride) {
+  return YuvToBgrWith(YuvLoop::kAvx512, src, dst, dstStride) || YuvToBgrWith(YuvLoop::kAvx2, src, dst, dstStride);
+}
 
 }  // namespace talemill::platform

@@ -1,4 +1,4 @@
-// The movie frames' own YUV to BGR conversion: the vector loop gives the plain loop's pixels at
+// The movie frames' own YUV to BGR conversion: the vector loops give the plain loop's pixels at
 // any size (rows' tails, an odd last row, padded planes, bottom-up rows), and both give the usual
 // standard-definition colours.
 #include <gtest/gtest.h>
@@ -33,26 +33,32 @@ struct Planes {
   YuvPicture Picture() const { return {{y.data(), u.data(), v.data()}, {strideY, strideC, strideC}, width, height}; }
 };
 
-// Rows of 3 * width bytes, written bottom-up as the screen's surfaces are.
-std::vector<uint8_t> Convert(const Planes& p, bool vector) {
+// Rows of 3 * width bytes, written bottom-up as the screen's surfaces are; empty when this
+// processor lacks the loop.
+std::vector<uint8_t> Convert(const Planes& p, platform::YuvLoop loop) {
   std::vector<uint8_t> out(static_cast<size_t>(3 * p.width) * p.height, 0xAB);
   uint8_t* lastRow = out.data() + static_cast<size_t>(3 * p.width) * (p.height - 1);
-  if (vector) {
-    if (!platform::YuvToBgr(p.Picture(), lastRow, -3 * p.width)) return {};
-  } else {
-    platform::YuvToBgrPlain(p.Picture(), lastRow, -3 * p.width);
-  }
+  if (!platform::YuvToBgrWith(loop, p.Picture(), lastRow, -3 * p.width)) return {};
   return out;
 }
 
-TEST(YuvToBgr, TheVectorLoopGivesThePlainLoopsPixels) {
-  const std::vector<std::pair<int, int>> sizes = {{640, 480}, {70, 9}, {33, 3}, {32, 1}, {1, 1}, {31, 2}, {97, 5}};
+constexpr platform::YuvLoop kLoops[] = {platform::YuvLoop::kPlain, platform::YuvLoop::kAvx2, platform::YuvLoop::kAvx512};
+
+TEST(YuvToBgr, TheVectorLoopsGiveThePlainLoopsPixels) {
+  const std::vector<std::pair<int, int>> sizes = {{640, 480}, {70, 9}, {33, 3}, {32, 1}, {1, 1},
+                                                  {31, 2},   {97, 5}, {64, 2}, {130, 3}, {200, 4}};
+  int ran = 0;
   for (const auto& [w, h] : sizes) {
     const Planes p(w, h, static_cast<uint32_t>(w * 1000 + h));
-    const std::vector<uint8_t> vector = Convert(p, true);
-    if (vector.empty()) GTEST_SKIP() << "this processor has no AVX2";
-    EXPECT_EQ(vector, Convert(p, false)) << w << "x" << h;
+    const std::vector<uint8_t> plain = Convert(p, platform::YuvLoop::kPlain);
+    for (platform::YuvLoop loop : {platform::YuvLoop::kAvx2, platform::YuvLoop::kAvx512}) {
+      const std::vector<uint8_t> vector = Convert(p, loop);
+      if (vector.empty()) continue;
+      EXPECT_EQ(vector, plain) << w << "x" << h << " loop " << static_cast<int>(loop);
+      ++ran;
+    }
   }
+  if (ran == 0) GTEST_SKIP() << "this processor has no AVX2";
 }
 
 TEST(YuvToBgr, GivesTheStandardColoursBottomUp) {
@@ -62,16 +68,16 @@ TEST(YuvToBgr, GivesTheStandardColoursBottomUp) {
   }
   std::fill(p.u.begin(), p.u.end(), 128);
   std::fill(p.v.begin(), p.v.end(), 128);
-  for (bool vector : {true, false}) {
-    const std::vector<uint8_t> out = Convert(p, vector);
+  for (platform::YuvLoop loop : kLoops) {
+    const std::vector<uint8_t> out = Convert(p, loop);
     if (out.empty()) continue;
     // The picture's top rows (white) come last in memory.
-    EXPECT_EQ(out.back(), 255) << vector;
-    EXPECT_EQ(out.front(), 0) << vector;
+    EXPECT_EQ(out.back(), 255) << static_cast<int>(loop);
+    EXPECT_EQ(out.front(), 0) << static_cast<int>(loop);
   }
   // Any colour lands within a level or two of the standard's formula.
   const Planes random(64, 8, 7);
-  const std::vector<uint8_t> out = Convert(random, false);
+  const std::vector<uint8_t> out = Convert(random, platform::YuvLoop::kPlain);
   for (int row = 0; row < random.height; ++row) {
     for (int x = 0; x < random.width; ++x) {
       const double y = 1.164 * (random.y[static_cast<size_t>(row * random.strideY + x)] - 16);

@@ -5,6 +5,8 @@
 
 #include "core/engine_state.h"
 #include "text/click_wait.h"
+#include "text/text_engine.h"
+#include "text_test_fonts.h"
 #include "../graphics/graphics_test_util.h"
 
 namespace talemill {
@@ -82,6 +84,17 @@ TEST(WaitClock, WaitsThatSpanTheWrapEndOnTime) {
     EXPECT_GE(e.clock.Spent(), c.ms) << c.what;
     EXPECT_LE(e.clock.Spent(), c.ms + 10) << c.what;
   }
+}
+
+// Each character waits its time in full, also the one whose wait spans the wrap.
+TEST(WaitClock, TheTextSpeedWaitSpansTheWrap) {
+  WrapEngine e;
+  TextState& t = e.st.text;
+  t.pageFace = test::kGothicFontFile;
+  t.window.speed = 150;
+  DrawDisplayText(e.st, "\x82\xa0\x82\xa2");  // two characters: the second waits across the wrap
+  EXPECT_GE(e.clock.Spent(), 300u);
+  EXPECT_LE(e.clock.Spent(), 320u);
 }
 
 }  // namespace
