@@ -57,6 +57,37 @@ void CheckArchivesEnabled(Context& cx) {
   }
 }
 
+// True when bytes[begin, end) is well-formed UTF-8 holding at least a few three-byte
+// characters: Shift-JIS text almost never is, and a script saved as UTF-8 always is.
+bool ReadsAsUtf8(const std::string& bytes, size_t begin, size_t end) {
+  int wide = 0;
+  for (size_t i = begin; i < end;) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    const int follow = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+    if (follow < 0 || i + static_cast<size_t>(follow) >= end) return false;
+    for (int k = 1; k <= follow; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
+    }
+    if (follow == 2) ++wide;
+    i += static_cast<size_t>(follow) + 1;
+  }
+  return wide >= 3;
+}
+
+// A script file saved as UTF-8: every Japanese line would garble, so one finding says why.
+void CheckEncoding(Context& cx, const Locator& where) {
+  const std::string& text = cx.st.ScriptText;
+  for (size_t f = 0; f < where.fileStarts.size(); ++f) {
+    const auto begin = static_cast<size_t>(std::max(where.fileStarts[f], 0));
+    const size_t end = f + 1 < where.fileStarts.size()
+                           ? std::min(text.size(), static_cast<size_t>(std::max(where.fileStarts[f + 1], 0)))
+                           : text.size();
+    if (begin >= end || !ReadsAsUtf8(text, begin, end)) continue;
+    cx.Error(static_cast<int>(begin), "this file reads as UTF-8, but scripts are Shift-JIS (CP932): convert it, "
+                                      "e.g. iconv -f UTF-8 -t CP932 " + where.fileNames[f] + " > converted.txt");
+  }
+}
+
 }  // namespace
 
 void Locator::Build(const EngineState& st, const std::string& scrambledName) {
@@ -140,6 +171,7 @@ void CheckLoadedScript(EngineState& engine, const std::string& source, CheckResu
   if (define == cx.labels.end()) cx.Error(0, "no *define label (the engine starts the define block there)");
   if (!cx.labels.count("start")) cx.Error(0, "no *start label (the game block starts there)");
   CheckArchivesEnabled(cx);
+  CheckEncoding(cx, where);
   WalkScript(cx);
 
   std::stable_sort(cx.findings.begin(), cx.findings.end(),

@@ -120,6 +120,18 @@ TEST(Check, DefineBlockSettingsAndUserCommands) {
                            }));
 }
 
+TEST(Check, AScriptSavedAsUtf8IsNamedFirst) {
+  const std::string dir =
+      MakeGame("utf8_script", {{"0.txt", std::string(kHead) + U8(u8"こんにちは、世界。\\\nend\n")}});
+  const std::vector<std::string> lines = Findings(dir);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0],
+            "0.txt:1: error: this file reads as UTF-8, but scripts are Shift-JIS (CP932): convert it, e.g. iconv -f "
+            "UTF-8 -t CP932 0.txt > converted.txt");
+  // The same words in Shift-JIS are not taken for UTF-8.
+  EXPECT_TRUE(Findings(MakeGame("sjis_script", {{"0.txt", std::string(kHead) + "こんにちは、世界。\\\nend\n"}})).empty());
+}
+
 TEST(Check, TextInTheDefineBlock) {
   const std::string dir = MakeGame("define_text", {{"0.txt", "*define\nあ\ngame\n*start\nend\n"}});
   EXPECT_EQ(Findings(dir), (std::vector<std::string>{"0.txt:2: error: text in the define block (it holds commands "
