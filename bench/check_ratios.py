@@ -30,6 +30,7 @@ GOALS = [
     ("BM_ScriptLoopVsLua", "BM_ScriptLoop over BM_LuaLoop", 3.0, "paired"),
     ("BM_ScriptLoop", "BM_LuaLoop", None, "info"),
     ("BM_ScriptLoopGameMode", "game mode (trap armed, save points on) over BM_ScriptLoop", 1.2, "paired"),
+    ("BM_ScriptLoopReadHistoryVsPlain", "game mode with the read history on (kidokuskip) over BM_ScriptLoop", 1.25, "paired"),
     ("BM_ScriptLoopReadHistory", "BM_ScriptLoop", None, "info"),
     ("BM_GlyphUncached", "BM_FreeTypeRender72", 1.3, "time"),
     ("BM_GlyphCachedVsUncached", "BM_GlyphCached over BM_GlyphUncached", 0.05, "paired"),

@@ -196,7 +196,7 @@ void BM_ScriptLoopGameMode(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptLoopGameMode)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Game mode with the read history on as well (`kidokuskip`): its work runs before every statement.
+// Game mode with the read history on as well (`kidokuskip`): every statement is tested and marked.
 struct ReadHistoryLoopWork : GameModeLoopWork {
   ReadHistoryLoopWork() : GameModeLoopWork(true) {}
 };
@@ -205,6 +205,13 @@ void BM_ScriptLoopReadHistory(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
 }
 BENCHMARK(BM_ScriptLoopReadHistory)->Unit(benchmark::kMillisecond);
+
+// The same, in turn with the plain loop.
+void BM_ScriptLoopReadHistoryVsPlain(benchmark::State& state) {
+  bench::RunPairedSteps<ReadHistoryLoopWork, PlainLoopWork>(state);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kLoopCount);
+}
+BENCHMARK(BM_ScriptLoopReadHistoryVsPlain)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace talemill

@@ -32,4 +32,10 @@ void RunPendingWork(EngineState& st) {
   }
 }
 
+void ShareStatementMarks(EngineState& st, const uint8_t* bits, size_t size, MarkWorkFn work) {
+  st.pending.marks = work && size != 0 ? StatementMarks{bits, size, work} : StatementMarks{};
+}
+
+void DropStatementMarks(EngineState& st) { st.pending.marks = StatementMarks{}; }
+
 }  // namespace talemill

@@ -12,7 +12,6 @@
 //                armed trap nothing; the trap check clears the bit.
 //   - SavePoint  system: the text window stands at the top of an empty page (text sets it when a
 //                page is cleared; the save-point work records the point and clears it).
-//   - ReadMark   system: a text line to mark read (text sets it after a display line).
 // Work may also wait for the next statement that is not a plain command (a display line, a
 // command that may wait, type or change what the loop checks): SetPendingBeforeUnplain. The loop
 // then keeps its fast path for the plain statements on the way and moves the bit into `bits`
@@ -23,6 +22,13 @@
 // the work runs only while its bit is set, and keeps the bit when it wants to run again before
 // the statement after. A bit with no work registered is simply cleared. Plain commands never
 // set a bit (they only compute); a command that does is not plain.
+//
+// Work at offsets not yet marked (the read history) needs no bit: its owner (system) shares a
+// bitmap with one bit per script offset, and the loop tests the bit at every offset where it
+// starts a statement or passes a separator, on the fast path as well. Where the bit is clear, or
+// the offset lies past the bitmap, the loop runs the owner's work with the offset; the work sets
+// the bit, so an offset within the bitmap costs a call only the first time it is reached. No
+// bitmap, no test.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,14 +38,24 @@ namespace talemill {
 struct EngineState;
 
 // In the order the loop runs them.
-enum class PendingWork : uint8_t { Reset, Traps, SavePoint, ReadMark, Count };
+enum class PendingWork : uint8_t { Reset, Traps, SavePoint, Count };
 
 using PendingWorkFn = void (*)(EngineState&);
+
+using MarkWorkFn = void (*)(EngineState&, int offset);
+
+// The bitmap the owner shares; it stays the owner's, the loop only reads it.
+struct StatementMarks {
+  const uint8_t* bits = nullptr;
+  size_t size = 0;  // bytes; 0: nothing is marked
+  MarkWorkFn work = nullptr;
+};
 
 struct PendingWorkState {
   uint32_t bits = 0;  // one bit per PendingWork; the loop tests this word alone
   uint32_t beforeUnplain = 0;  // bits that wait for the next statement that is not plain
   std::array<PendingWorkFn, static_cast<std::size_t>(PendingWork::Count)> work{};
+  StatementMarks marks;
 };
 
 constexpr uint32_t PendingBit(PendingWork kind) { return 1u << static_cast<unsigned>(kind); }
@@ -62,5 +78,14 @@ inline bool PromoteBeforeUnplain(PendingWorkState& p) {
 void RegisterPendingWork(EngineState& st, PendingWork kind, PendingWorkFn work);
 // For the execution loop: runs the work of every bit set, in the order of PendingWork.
 void RunPendingWork(EngineState& st);
+
+// For the owner of the marks: the bitmap (again after it moved or changed size), or none.
+void ShareStatementMarks(EngineState& st, const uint8_t* bits, size_t size, MarkWorkFn work);
+void DropStatementMarks(EngineState& st);
+// For the execution loop, while marks are shared: the offset's bit is clear or has no place.
+inline bool NeedsMark(const StatementMarks& m, int offset) {
+  const size_t byte = static_cast<size_t>(static_cast<unsigned>(offset)) >> 3;
+  return byte >= m.size || !((m.bits[byte] >> (offset & 7)) & 1);
+}
 
 }  // namespace talemill

@@ -52,12 +52,21 @@ inline bool PlainDispatchOpen(const EngineState& st) {
   return !st.script.debug.windowOpen && st.script.userCommandIndex.Count() == 0;
 }
 
+// The read mark at `offset` (core/pending_work.h), while marks are shared: a bit test, and the
+// owner's work where the offset is unread.
+inline void MarkStatement(EngineState& st, int offset) {
+  const StatementMarks& m = st.pending.marks;
+  if (NeedsMark(m, offset)) [[unlikely]] m.work(st, offset);
+}
+
 // Runs the command whose name starts at `pos` (its first byte `c`), and while each is plain, the
 // commands of the statements after it. True when it stopped before a statement that is no
 // command (or at the pump's count), having run only plain ones: the loop goes on without its
 // checks after a command. False after any other command, run as DispatchToken would.
 // Between plain statements the reading position stays in `q`: ReadPos is set only for a handler
-// that reads it and on the way out.
+// that reads it and on the way out. With `kMarking`, every offset the loop would start a trip at
+// is marked on the way, as the loop marks the first.
+template <bool kMarking>
 bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSincePump) {
   ScriptState& s = st.script;
   const char* const text = st.ScriptText.c_str();  // a plain command loads no script
@@ -89,8 +98,12 @@ bool RunPlainStatements(EngineState& st, int pos, char c, unsigned& statementsSi
     }
     c = *q;  // plain commands leave the position within the text, at its NUL at most
     if (++statementsSincePump == kStatementsPerPump) break;  // the loop pumps
-    while (ClassOf(c) & kCharSeparator) c = *++q;
-    if (!IsCommandStart(c)) break;
+    while (ClassOf(c) & kCharSeparator) {
+      if constexpr (kMarking) MarkStatement(st, static_cast<int>(q - text));
+      c = *++q;
+    }
+    if (!IsCommandStart(c)) break;  // the loop marks it
+    if constexpr (kMarking) MarkStatement(st, static_cast<int>(q - text));
   }
   st.ReadPos = static_cast<int>(q - text);
   return true;
@@ -137,10 +150,13 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
       statementsSincePump = 0;
       PumpOneMessage(st, PumpVariant::C);
     }
-    // Work before a statement (a reset, a trap that fired, a save point, a read mark) is
-    // announced in one word: one test for the lot (core/pending_work.h).
+    // Work before a statement (a reset, a trap that fired, a save point) is announced in one
+    // word: one test for the lot (core/pending_work.h).
     const bool pending = st.pending.bits != 0;
     if (pending) [[unlikely]] RunPendingWork(st);
+    // The read history marks every offset a trip starts at, after the work (a trap may jump).
+    const bool marking = st.pending.marks.size != 0;
+    if (marking) MarkStatement(st, st.ReadPos);
     const char* p = st.ScriptText.c_str();
     int pos = st.ReadPos;
     if (static_cast<unsigned>(pos) > st.ScriptText.size()) [[unlikely]] pos = static_cast<int>(st.ScriptText.size());
@@ -151,15 +167,19 @@ void ExecuteScript(EngineState& st, ExecMode mode) {
         continue;
       }
       // Nothing runs while separators are passed, so no work turns up: the next statement needs
-      // neither its test nor a trip of its own.
-      do c = p[++pos];
-      while (ClassOf(c) & kCharSeparator);
+      // neither its test nor a trip of its own. Each byte is marked as its own trip would be.
+      do {
+        c = p[++pos];
+        if (marking) MarkStatement(st, pos);
+      } while (ClassOf(c) & kCharSeparator);
       st.ReadPos = pos;
     }
     if (IsCommandStart(c)) {
       if (!pending && PlainDispatchOpen(st)) {
         // Plain commands change nothing checked above: their statements follow one another here.
-        if (RunPlainStatements(st, pos, c, statementsSincePump)) continue;
+        const bool stoppedBeforeNonCommand = marking ? RunPlainStatements<true>(st, pos, c, statementsSincePump)
+                                                     : RunPlainStatements<false>(st, pos, c, statementsSincePump);
+        if (stoppedBeforeNonCommand) continue;
       } else if (!pending && PromoteBeforeUnplain(st.pending)) {
         continue;  // the work waited for this statement (it may not be plain): a trip with it first
       } else {

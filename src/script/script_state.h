@@ -10,6 +10,7 @@
 #include "core/strbuf.h"
 #include "script/command_table.h"
 #include "script/script_calls.h"
+#include "talemill_version.h"
 
 namespace talemill {
 
@@ -146,9 +147,10 @@ struct ScriptState {
   // The plug-in return registers read by `getret` (also written by other subsystems).
   int returnNumber = 0;
   StrBuf returnString;
-  // The about box's texts (`versionstr`).
+  // The about box's texts (`versionstr`). The credit line names this build, the one
+  // `talemill --version` prints, beside the script language's version above it.
   StrBuf versionText = "Talemill Version 2.82";
-  StrBuf creditText = "Talemill script engine";
+  StrBuf creditText = "Talemill script engine " TALEMILL_VERSION;
 
   // Scratch space reused by the readers, so that a statement allocates nothing.
   // The last name read, zero after it up to a multiple of eight bytes (see FindPadded).

@@ -56,7 +56,7 @@ void InstallEngine(EngineState& st) {
   InstallSound(st);     // voice shortcuts, stop all sound
   InstallArchives(st);  // resources for the script's file commands
   InstallTraps(st);     // the trap check before a statement
-  InstallMemoryHooks(st);  // read marks, the file and label logs
+  InstallMemoryHooks(st);  // the file and label logs, the backlog viewer
   SystemStartUp(st);       // the save points
   InstallSystemMenu(st);   // the right-click action of the waits
   InstallLayerPlugins(st);  // "*n" slots, effect 99, the layers' Finalize

@@ -19,8 +19,13 @@ void StartReadHistory(EngineState& st) {
   h.bits.assign(static_cast<size_t>(std::max(0, st.ScriptLength)) / 8, 0);
   std::string bytes;
   if (ReadEngineFile(st, kReadHistoryFile, true, bytes)) TakeReadHistoryBytes(st, bytes);
-  // From now on the loop runs the read-history step before every statement.
-  SetPendingWork(st, PendingWork::ReadMark);
+  // From now on the loop tests every statement's bit and calls here where it is clear.
+  ShareStatementMarks(st, h.bits.data(), h.bits.size(), MarkUnreadStatement);
+}
+
+void StopReadHistory(EngineState& st) {
+  st.system.memory.readHistory.bits.clear();
+  DropStatementMarks(st);
 }
 
 bool IsRead(const EngineState& st, int offset) {
@@ -35,17 +40,13 @@ void MarkRead(EngineState& st, int offset) {
   bits[static_cast<size_t>(offset) / 8] |= static_cast<uint8_t>(1u << (offset % 8));
 }
 
+void MarkUnreadStatement(EngineState& st, int offset) {
+  if (st.system.memory.readHistory.skipOn && TextSkipMode(st)) SetTextSkipMode(st, false);
+  MarkRead(st, offset);
+}
+
 void MarkStatementRead(EngineState& st) {
-  const ReadHistoryRecord& h = st.system.memory.readHistory;
-  // The work stays pending while there is a history: every statement is tested and marked.
-  if (h.bits.empty()) {
-    ClearPendingWork(st, PendingWork::ReadMark);
-    return;
-  }
-  if (!IsRead(st, st.ReadPos)) {
-    if (h.skipOn && TextSkipMode(st)) SetTextSkipMode(st, false);
-    MarkRead(st, st.ReadPos);
-  }
+  if (!st.system.memory.readHistory.bits.empty() && !IsRead(st, st.ReadPos)) MarkUnreadStatement(st, st.ReadPos);
 }
 
 bool SkipRefusedAtReadPos(const EngineState& st) {

@@ -12,8 +12,12 @@ struct EngineState;
 void StartReadHistory(EngineState& st);
 bool IsRead(const EngineState& st, int offset);
 void MarkRead(EngineState& st, int offset);
-// The loop's step before each statement at ReadPos: unread text ends skip mode (when the
-// read-history skip is on), then the offset is marked.
+// The history is forgotten (a new start): the loop marks nothing until `kidokuskip` again.
+void StopReadHistory(EngineState& st);
+// The loop's step at each statement, for an offset it found unread: unread text ends skip mode
+// (when the read-history skip is on), then the offset is marked.
+void MarkUnreadStatement(EngineState& st, int offset);
+// The same step at ReadPos, as the loop takes it: nothing when the offset is read already.
 void MarkStatementRead(EngineState& st);
 // The skip request (menu 40006, the `n` key) is refused here: the read-history skip is on, the
 // history exists and the text at ReadPos is unread.

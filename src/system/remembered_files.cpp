@@ -80,9 +80,8 @@ void ForgetReadsOfThisStart(EngineState& st) {
   MemoryState& m = st.system.memory;
   m.logsRead = false;
   m.environmentRead = false;
-  m.readHistory.bits.clear();
+  StopReadHistory(st);
   m.readHistory.skipOn = true;
-  ClearPendingWork(st, PendingWork::ReadMark);
 }
 
 void LogFileName(EngineState& st, std::string_view name) {
@@ -104,7 +103,6 @@ bool IsLabelLogged(EngineState& st, std::string_view name) {
 void InstallMemoryHooks(EngineState& st) {
   RegisterLogCalls(st, LogLabel, IsFileLogged, IsLabelLogged, LogFileName);
   RegisterBacklogViewer(st, ViewBacklog);
-  RegisterPendingWork(st, PendingWork::ReadMark, MarkStatementRead);
 }
 
 }  // namespace talemill

@@ -227,6 +227,9 @@ bool Handle(EngineState& st, int action) {
     }
     return false;
   }
+  // From the script the window counts as up: it and its parts are taken down even when a
+  // picture change has already removed the window itself.
+  if (action == kActWindowErase) MarkTextWindowShown(st);
   const Outcome o = RunAction(st, action);
   EndMenuLists(st);
   if (o != Outcome::LeftGame) RestoreScreen(st);

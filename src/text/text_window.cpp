@@ -253,6 +253,8 @@ GlyphRequest WindowGlyphRequest(EngineState& st, int face, unsigned char first, 
 
 void SetTextWindowInComposition(EngineState& st, bool on) { st.text.windowInComposition = on; }
 
+void MarkTextWindowShown(EngineState& st) { st.text.windowShown = true; }
+
 void BringUpTextWindow(EngineState& st) {
   const TextRect r = Enlarged(WindowRect(st), 2);
   if (st.text.windowShown) {

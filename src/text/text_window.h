@@ -66,6 +66,9 @@ void BlendScreenGlyph(EngineState& st, const GlyphRequest& req, int x, int y, in
 // The request for a cell in the text window's glyph size, weight and direction, in `face`.
 GlyphRequest WindowGlyphRequest(EngineState& st, int face, unsigned char first, unsigned char second);
 void SetTextWindowInComposition(EngineState& st, bool on);
+// Counts the window as on the screen, so that taking it down recomposes its place and its parts
+// (`systemcall windowerase` while the window is down).
+void MarkTextWindowShown(EngineState& st);
 // Puts the window into composition: shown at once when it was up already, else revealed
 // through the window effect.
 void BringUpTextWindow(EngineState& st);

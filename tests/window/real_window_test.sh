@@ -193,7 +193,11 @@ expect_dark "$out/window.png" 320 $((bar + 240)) || fail "the game area is not t
 xdotool mousemove --window "$wid" 630 $((bar / 2)) click 1
 sleep 1
 box_shown && fail "a click on the menu bar reached the game"
-xdotool mousemove --window "$wid" 320 $((bar + 300)) click 1
+# A click that arrives before the click wait begins is dropped by the wait: click until the box comes.
+for _ in 1 2 3 4 5; do
+  xdotool mousemove --window "$wid" 320 $((bar + 300)) click 1
+  wait_for 2 box_shown && break
+done
 has_title() { [ -n "$(window_id "$1")" ]; }
 answered_by_mouse() { has_title 'answer 0 by mouse'; }
 answered_by_key() { has_title 'answer 0 by key'; }

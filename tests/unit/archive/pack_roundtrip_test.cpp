@@ -121,7 +121,9 @@ TEST_F(PackTool, AutomaticMethodKeepsJpegAsItIs) {
     EXPECT_EQ(hit.entry.type, c.type) << c.name;
     std::string bytes;
     ASSERT_TRUE(ReadEntryStored(*st, hit, bytes)) << c.name;
-    if (c.type == kEntryStored) EXPECT_EQ(bytes, compressible) << c.name;
+    if (c.type == kEntryStored) {
+      EXPECT_EQ(bytes, compressible) << c.name;
+    }
   }
 }
 

@@ -51,16 +51,20 @@ TEST(PendingWork, KindsRunInOrderAndABitWithoutWorkIsCleared) {
     e.script.strVars[0] += "traps,";
     ClearPendingWork(e, PendingWork::Traps);
   });
-  RegisterPendingWork(*st, PendingWork::ReadMark, [](EngineState& e) {
-    e.script.strVars[0] += "read,";
-    ClearPendingWork(e, PendingWork::ReadMark);
+  RegisterPendingWork(*st, PendingWork::SavePoint, [](EngineState& e) {
+    e.script.strVars[0] += "save,";
+    ClearPendingWork(e, PendingWork::SavePoint);
   });
-  for (PendingWork kind : {PendingWork::ReadMark, PendingWork::SavePoint, PendingWork::Traps, PendingWork::Reset}) {
+  for (PendingWork kind : {PendingWork::SavePoint, PendingWork::Traps, PendingWork::Reset}) {
     SetPendingWork(*st, kind);
     EXPECT_TRUE(IsWorkPending(*st, kind));
   }
   RunPendingWork(*st);
-  EXPECT_EQ(st->script.strVars[0], "reset,traps,read,");
+  EXPECT_EQ(st->script.strVars[0], "reset,traps,save,");
+  EXPECT_EQ(st->pending.bits, 0u);
+  RegisterPendingWork(*st, PendingWork::SavePoint, nullptr);
+  SetPendingWork(*st, PendingWork::SavePoint);
+  RunPendingWork(*st);
   EXPECT_EQ(st->pending.bits, 0u);
 }
 

@@ -7,18 +7,27 @@
 #include "script/execute.h"
 #include "script/labels.h"
 #include "system/commands.h"
+#include "system/read_history.h"
+#include "system/remembered_files.h"
 #include "system/save_block.h"
 #include "system/saves.h"
+#include "test_support.h"
 
 namespace talemill::test {
 namespace {
 
-// The game part of a script run from *start with the save points live.
-std::unique_ptr<TestEngine> RunWithSavePoints(const std::string& script) {
+
+// The game part of a script run from *start with the save points live (and the read history).
+std::unique_ptr<TestEngine> RunWithSavePoints(const std::string& script, bool readHistory = false) {
   auto st = MakeScriptEngine(script);
   RegisterCommands(*st, SaveCommands());
   RegisterCommands(*st, InputCommands());
   SystemStartUp(*st);
+  if (readHistory) {
+    st->shell.gameDir = MakeTestDir("system/save_points_read_history");
+    InstallMemoryHooks(*st);  // as the engine is wired
+    StartReadHistory(*st);    // `kidokuskip`
+  }
   RunCatchingExit(*st, [&] {
     GotoLabel(*st, "start");
     NoteSavePointDue(*st);
@@ -44,6 +53,18 @@ TEST(SavePoints, TheLastStatementThatIsNotPlainAtThePageTopIsThePoint) {
   EXPECT_EQ(SavedVariable(*st, 2), 2);
   EXPECT_EQ(SavedVariable(*st, 3), 0);
   EXPECT_EQ(st->script.numVars[3], 3);
+}
+
+TEST(SavePoints, TheReadHistoryMovesNoPoint) {
+  // Every statement here that is not plain stands at the page top: the last one is the point,
+  // whether or not the loop marks what it reads on the way.
+  const std::string script = "*define\ngame\n*start\nmov %1,1\ngetversion %5\nmov %2,2\ngetversion %6\nsaveoff\nmov %3,3\nend\n";
+  for (bool readHistory : {false, true}) {
+    auto st = RunWithSavePoints(script, readHistory);
+    EXPECT_EQ(st->system.saves.snapshotPos, static_cast<int>(st->ScriptText.find("saveoff"))) << readHistory;
+    EXPECT_EQ(SavedVariable(*st, 2), 2) << readHistory;
+    EXPECT_EQ(ReadHistoryBytes(*st).empty(), !readHistory);
+  }
 }
 
 TEST(SavePoints, OffPointsKeepTheSnapshotAndOnPointsMoveIt) {
