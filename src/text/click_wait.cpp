@@ -173,7 +173,8 @@ void ClickWait(EngineState& st) {
       }
       if (t.skipMode) break;
     }
-    if (!t.autoClick && (in.rightClick || KeyIsHeld(st, Key::Escape))) {
+    // Only a text wait (one with a cursor) hands the right click to the system menu; `click` ignores it.
+    if (t.cursorKind != 0 && !t.autoClick && (in.rightClick || KeyIsHeld(st, Key::Escape))) {
       in.rightClick = false;
       // The system menu's action; when it took the game elsewhere the wait is over.
       const bool tookOver = RunRightClickAction(st);
