@@ -295,7 +295,8 @@ typedef int (*TalemillGetFileFn)(const char* archive, int position, const char* 
  *
  * source (source2 is the same path) is the file in the game folder, or a copy the engine took
  * out of its archives; the plug-in writes a RIFF wave file (or, for music, a MIDI file) to
- * output. The engine reads what it wrote and removes it; the result is not looked at. A library
+ * output: "Tmiltmp.wav" in the engine's temporary folder, or "Tmiltmp.mid" for the MIDI player
+ * (`play`, `playonce`). The engine reads what it wrote and removes it; the result is not looked at. A library
  * without expand, or one that writes nothing, is as a file that is not there. */
 typedef int (*TalemillExpandFn)(const char* source, const char* source2, const char* output);
 

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <optional>
 
+#include "core/surface.h"
 #include "platform/cp932.h"
 #include "platform/files.h"
 #include "platform/json.h"
@@ -59,7 +61,10 @@ class HeadlessPlatform final : public Platform {
   HeadlessPlatform(const Options& opts, std::vector<TimelineEntry> timeline, FILE* transcript, bool ownsTranscript,
                    LocalDateTime date)
       : opts_(opts), timeline_(std::move(timeline)), transcript_(transcript), ownsTranscript_(ownsTranscript),
-        date_(date) {}
+        date_(date) {
+    keepShown_ = std::any_of(timeline_.begin(), timeline_.end(),
+                             [](const TimelineEntry& e) { return e.action == TimelineAction::SnapShown; });
+  }
 
   ~HeadlessPlatform() override {
     if (ownsTranscript_ && transcript_) std::fclose(transcript_);
@@ -104,7 +109,7 @@ class HeadlessPlatform final : public Platform {
   // frame shows what the events before it did.
   void DropQueuedInput(unsigned kinds) override {
     while (next_ < timeline_.size() && timeline_[next_].time <= now_ &&
-           timeline_[next_].action != TimelineAction::Snap) {
+           timeline_[next_].action != TimelineAction::Snap && timeline_[next_].action != TimelineAction::SnapShown) {
       DeliverEntry(timeline_[next_++]);
     }
     for (auto it = due_.begin(); it != due_.end();) {
@@ -142,7 +147,23 @@ class HeadlessPlatform final : public Platform {
   }
 
   void SetScreenSurface(const Surface* screen) override { screen_ = screen; }
-  void Present(int, int, int, int) override {}
+  // What the window would show: the screen picture as of the last present, kept only when the
+  // timeline asks for it (`snapshown`).
+  void Present(int x, int y, int w, int h) override {
+    if (!keepShown_ || !screen_ || screen_->Empty() || screen_->bitsPerPixel != 24) return;
+    if (onWindow_.width != screen_->width || onWindow_.height != screen_->height) {
+      onWindow_.width = screen_->width;
+      onWindow_.height = screen_->height;
+      onWindow_.stride = screen_->stride;
+      onWindow_.pixels.assign(static_cast<size_t>(onWindow_.stride) * onWindow_.height, 0);
+    }
+    if (w <= 0 || h <= 0) x = 0, y = 0, w = screen_->width, h = screen_->height;
+    const int left = std::clamp(x, 0, screen_->width), right = std::clamp(x + w, 0, screen_->width);
+    const int top = std::clamp(y, 0, screen_->height), bottom = std::clamp(y + h, 0, screen_->height);
+    for (int row = top; row < bottom; ++row) {
+      std::memcpy(onWindow_.Row(row) + left * 3, screen_->Row(row) + left * 3, static_cast<size_t>(right - left) * 3);
+    }
+  }
   void SetScreenSize(int width, int height) override {
     width_ = width;
     height_ = height;
@@ -317,7 +338,7 @@ class HeadlessPlatform final : public Platform {
   void Finish(int exitCode) override {
     if (finished_) return;
     finished_ = true;
-    if (!opts_.framesDir.empty()) WriteFrame("exit");
+    if (!opts_.framesDir.empty()) WriteFrame("exit", screen_);
     Transcript("exit", {{"code", std::to_string(exitCode), true}});
   }
 
@@ -419,7 +440,10 @@ class HeadlessPlatform final : public Platform {
       }
       case TimelineAction::Answer: answers_.push_back(e.answer); break;
       case TimelineAction::Snap:
-        if (!opts_.framesDir.empty()) WriteFrame(e.text);
+        if (!opts_.framesDir.empty()) WriteFrame(e.text, screen_);
+        break;
+      case TimelineAction::SnapShown:
+        if (!opts_.framesDir.empty()) WriteFrame(e.text, &onWindow_);
         break;
       case TimelineAction::Close: Push(EventType::Close, e); break;
       case TimelineAction::MouseDown: Push(EventType::MouseDown, e); break;
@@ -434,9 +458,9 @@ class HeadlessPlatform final : public Platform {
     }
   }
 
-  void WriteFrame(const std::string& name) {
+  void WriteFrame(const std::string& name, const Surface* picture) {
     std::string path = opts_.framesDir + "/" + name + ".png";
-    if (!WriteSurfacePng(path, screen_, width_, height_)) {
+    if (!WriteSurfacePng(path, picture, width_, height_)) {
       std::fprintf(stderr, "talemill: cannot write %s\n", path.c_str());
     }
   }
@@ -492,6 +516,8 @@ class HeadlessPlatform final : public Platform {
   bool timerOn_ = false;
   uint64_t nextTimer_ = 0;
   const Surface* screen_ = nullptr;
+  bool keepShown_ = false;
+  Surface onWindow_;
   int width_ = 640, height_ = 480;
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};
   std::array<bool, 3> buttonHeld_{};  // left, right, middle

@@ -21,7 +21,7 @@ constexpr ActionDef kActions[] = {
     {"key", TimelineAction::Key, ArgKind::KeyName},       {"keydown", TimelineAction::KeyDown, ArgKind::KeyName},
     {"keyup", TimelineAction::KeyUp, ArgKind::KeyName},   {"char", TimelineAction::Char, ArgKind::Text},
     {"answer", TimelineAction::Answer, ArgKind::AnswerName}, {"snap", TimelineAction::Snap, ArgKind::Name},
-    {"close", TimelineAction::Close, ArgKind::None},
+    {"snapshown", TimelineAction::SnapShown, ArgKind::Name}, {"close", TimelineAction::Close, ArgKind::None},
     {"mousedown", TimelineAction::MouseDown, ArgKind::Point}, {"mouseup", TimelineAction::MouseUp, ArgKind::Point},
     {"menu", TimelineAction::Menu, ArgKind::Number},
 };

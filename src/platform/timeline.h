@@ -9,7 +9,7 @@
 
 namespace talemill::platform {
 
-enum class TimelineAction : uint8_t { Click, RightClick, Move, Wheel, Key, KeyDown, KeyUp, Char, Answer, Snap, Close, MouseDown, MouseUp, Menu };
+enum class TimelineAction : uint8_t { Click, RightClick, Move, Wheel, Key, KeyDown, KeyUp, Char, Answer, Snap, SnapShown, Close, MouseDown, MouseUp, Menu };
 
 struct TimelineEntry {
   uint64_t time = 0;  // virtual ms

@@ -22,6 +22,9 @@ size_t CutOnCharacter(std::string_view text, size_t limit);
 // Copies `text` into `buffer` of `size` bytes, cut on a character boundary and terminated;
 // returns the bytes copied without the zero.
 size_t CopyTerminated(std::string_view text, char* buffer, size_t size);
+// Copies a host path into a plug-in's path buffer of TALEMILL_PATH_BYTES bytes when it fits
+// whole with its zero; otherwise writes nothing and returns false (a cut path names another file).
+bool CopyWholePath(std::string_view path, char* buffer);
 // A text a plug-in passed: read no further than a string argument of the script can be long.
 std::string_view PluginText(const char* text);
 

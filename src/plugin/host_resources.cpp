@@ -53,19 +53,23 @@ int TmaGetFileForPlugin(const TalemillHost* host, const char* name, char* archiv
   uint64_t position = 0;
   uint32_t size = 0;
   if (!TmaGetFile(*st, PluginText(name), path, position, size)) return 0;
-  // 32-bit results and a path that fits whole, or nothing: a cut path would name another file.
+  // 32-bit results and a path that fits whole, or nothing.
   constexpr uint64_t kIntMax = static_cast<uint64_t>(std::numeric_limits<int>::max());
   if (position > kIntMax || size > kIntMax || path.size() + 1 > TALEMILL_PATH_BYTES) return 0;
-  if (archivePath) {
-    std::memcpy(archivePath, path.data(), path.size());
-    archivePath[path.size()] = '\0';
-  }
+  if (archivePath) CopyWholePath(path, archivePath);
   if (offset) *offset = static_cast<int>(position);
   if (length) *length = static_cast<int>(size);
   return 1;
 }
 
 }  // namespace
+
+bool CopyWholePath(std::string_view path, char* buffer) {
+  if (!buffer || path.size() + 1 > TALEMILL_PATH_BYTES) return false;
+  std::memcpy(buffer, path.data(), path.size());
+  buffer[path.size()] = '\0';
+  return true;
+}
 
 void FillResourceFunctions(TalemillHost& h) {
   h.AllocDIB = AllocDib;

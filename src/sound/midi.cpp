@@ -20,7 +20,7 @@ void StartMidi(EngineState& st, std::string_view name, bool loop) {
   if (name.empty()) return;
   s.midiName = std::string(name);
   std::string bytes;
-  if (!ReadSoundResource(st, name, bytes)) {
+  if (!ReadSoundResource(st, name, bytes, ExpandedSound::Midi)) {
     MissingSoundFile(st, name, LoadErrorsSilenced(st));
     return;
   }

@@ -43,8 +43,10 @@ std::string ExpanderFor(const EngineState& st, std::string_view name) {
 }
 
 // The plug-in expands the file (in the game folder, or taken out of the archives into the
-// temporary folder) into a temporary file, whose bytes are the sound; both temporary files go.
-bool ExpandThroughPlugin(EngineState& st, const std::string& dll, std::string_view name, std::string& bytes) {
+// temporary folder) into the temporary file `outputName`, whose bytes are the sound; both
+// temporary files go.
+bool ExpandThroughPlugin(EngineState& st, const std::string& dll, std::string_view name, std::string& bytes,
+                         std::string_view outputName) {
   if (!st.sound.expandThroughPlugin || st.TempFolder.empty()) return false;
   std::string source, extracted;
   if (const auto path = platform::FindFile(st.shell.gameDir, name); path && platform::IsRegularFile(*path)) {
@@ -54,7 +56,7 @@ bool ExpandThroughPlugin(EngineState& st, const std::string& dll, std::string_vi
   } else {
     return false;
   }
-  const std::string output = st.TempFolder + "/Tmiltmp.wav";
+  const std::string output = st.TempFolder + "/" + std::string(outputName);
   platform::RemoveFile(output);
   const bool ok = st.sound.expandThroughPlugin(st, dll, source, output) && platform::ReadWholeFile(output, bytes);
   platform::RemoveFile(output);
@@ -64,10 +66,12 @@ bool ExpandThroughPlugin(EngineState& st, const std::string& dll, std::string_vi
 
 }  // namespace
 
-bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes) {
+bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes, ExpandedSound kind) {
   ChargeFileOpen(st);
   NoteFileLoaded(st, name);
-  if (const std::string dll = ExpanderFor(st, name); !dll.empty()) return ExpandThroughPlugin(st, dll, name, bytes);
+  if (const std::string dll = ExpanderFor(st, name); !dll.empty()) {
+    return ExpandThroughPlugin(st, dll, name, bytes, kind == ExpandedSound::Midi ? "Tmiltmp.mid" : "Tmiltmp.wav");
+  }
   return ReadResource(st, name, bytes);
 }
 

@@ -51,8 +51,13 @@ void StopMidi(EngineState& st);
 void DuckMusic(EngineState& st);
 
 // --- Files (resource.cpp) -------------------------------------------------------------------
-// The bytes of a sound resource: the file in the game folder, else the archives.
-bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes);
+// What an expansion plug-in is asked to write: a wave file, or for the MIDI player a MIDI file
+// (the temporary file's name says which).
+enum class ExpandedSound { Wave, Midi };
+// The bytes of a sound resource: the file in the game folder, else the archives; a name whose
+// extension has an expansion plug-in is what that plug-in wrote.
+bool ReadSoundResource(EngineState& st, std::string_view name, std::string& bytes,
+                       ExpandedSound kind = ExpandedSound::Wave);
 // Where the ogg player plug-in finds a sound: a loose file (offset and length 0), or a stored
 // entry inside an archive file.
 struct PluginSoundSource {

@@ -12,7 +12,11 @@
  *                 %20 the blue byte of its top-left pixel; the copy is freed again.
  *   font          $11 gets the next page's font face, %21 its place in the font menu (or -1).
  *   tma           looks $12 up in the archives: %21 and %22 get where its bytes start and how
- *                 many there are, the return number 1 when found.
+ *                 many there are, $13 the archive file's name (the path after its last '/'),
+ *                 %24 its first byte read through that path (-1 when it cannot be read) and
+ *                 %25 1 when the path is a whole one (from '/'); the return number 1 when found.
+ *   show N        fills the screen picture with the colour %15 and draws sprite %10 at
+ *                 (%13, %14), without showing it: returns N, so 1 asks the engine to show it.
  *   events        turns the engine's message pump until the engine says it is shutting down,
  *                 then fills the screen picture green and returns.
  * Any other text: returns -1 and "unknown". */
@@ -94,7 +98,25 @@ static int Tma(void) {
   const int found = g_host->TMAGetFile(g_host, name, path, &offset, &length);
   g_host->TmilSetNumVar(g_host, 21, offset);
   g_host->TmilSetNumVar(g_host, 22, length);
+  if (!found) return 0;
+  const char* slash = strrchr(path, '/');
+  g_host->TmilSetStrVar(g_host, 13, slash ? slash + 1 : path);
+  g_host->TmilSetNumVar(g_host, 25, path[0] == '/');
+  int first = -1;
+  FILE* archive = fopen(path, "rb");
+  if (archive) {
+    if (fseek(archive, offset, SEEK_SET) == 0) first = fgetc(archive);
+    fclose(archive);
+  }
+  g_host->TmilSetNumVar(g_host, 24, first);
   return found;
+}
+
+static int Show(const char* request) {
+  const int colour = Num(15);
+  g_host->DrawFill(g_host, (colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+  g_host->DrawSP(g_host, Num(10), 0, 255, Num(13), Num(14));
+  return atoi(request);
 }
 
 static void Events(void) {
@@ -119,6 +141,8 @@ int TmilPlugInMain(void* instance, void* window, const char* parameters, int* re
     *returnNumber = Tma();
   } else if (strcmp(parameters, "events") == 0) {
     Events();
+  } else if (strncmp(parameters, "show ", 5) == 0) {
+    return Show(parameters + 5);
   } else {
     *returnNumber = -1;
     strcpy(returnString, "unknown");

@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+
 #include "../graphics/graphics_test_util.h"
+#include "encoders.h"
+#include "platform/files.h"
+#include "plugin/host_api_internal.h"
 #include "plugin/host_api.h"
 #include "plugin/reader_plugins.h"
 #include "test_support.h"
@@ -235,6 +240,46 @@ TEST(PluginHostResources, ArchiveLookupWritesNothingWhenNotFound) {
   EXPECT_EQ(length, -5);
   EXPECT_EQ(f.h.TMAGetFile(&f.h, nullptr, path.data(), &offset, &length), 0);
   EXPECT_EQ(f.h.TMAGetFile(nullptr, "none.ogg", path.data(), &offset, &length), 0);
+}
+
+// The archive's whole path reaches the plug-in, up to the longest one its buffer holds.
+TEST(PluginHostResources, ArchiveLookupGivesTheArchivesWholePath) {
+  HostFixture f;
+  std::string dir = MakeTestDir("plugin_host_tma_path");
+  const std::string archive = "/arc.tma";
+  // Folders to make the archive's path exactly as long as the buffer holds, its zero included.
+  while (dir.size() + archive.size() < TALEMILL_PATH_BYTES - 1) {
+    dir += "/" + std::string(std::min<size_t>(200, TALEMILL_PATH_BYTES - 2 - dir.size() - archive.size()), 'd');
+  }
+  std::filesystem::create_directories(dir);
+  pack::PackedEntry entry;
+  entry.name = "notes\\first.txt";
+  entry.stored = "first";
+  entry.expandedSize = 5;
+  WriteFile(dir + archive, pack::WriteTma({entry}));
+  f.st.shell.gameDir = dir;
+  f.st.archive.archivesOn = true;
+  std::vector<char> path(TALEMILL_PATH_BYTES, 'X');
+  int offset = -1, length = -1;
+  ASSERT_EQ(f.h.TMAGetFile(&f.h, "NOTES/First.txt", path.data(), &offset, &length), 1);
+  EXPECT_EQ(std::string(path.data()), dir + archive);
+  EXPECT_EQ(std::string(path.data()).size(), size_t{TALEMILL_PATH_BYTES - 1});
+  EXPECT_EQ(length, 5);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(path.data(), bytes));
+  EXPECT_EQ(bytes.substr(static_cast<size_t>(offset), 5), "first");
+}
+
+// One byte more than the buffer holds: nothing is written, rather than a cut path that would
+// name another file.
+TEST(PluginHostResources, APathThatDoesNotFitIsRefusedWhole) {
+  std::vector<char> buffer(TALEMILL_PATH_BYTES, 'X');
+  EXPECT_FALSE(CopyWholePath(std::string(TALEMILL_PATH_BYTES, 'a'), buffer.data()));
+  EXPECT_EQ(buffer, std::vector<char>(TALEMILL_PATH_BYTES, 'X'));
+  EXPECT_TRUE(CopyWholePath(std::string(TALEMILL_PATH_BYTES - 1, 'a'), buffer.data()));
+  EXPECT_EQ(buffer.back(), '\0');
+  EXPECT_EQ(buffer[TALEMILL_PATH_BYTES - 2], 'a');
+  EXPECT_FALSE(CopyWholePath("/arc.tma", nullptr));
 }
 
 }  // namespace
