@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/engine_state.h"
+#include "encoders.h"
 #include "platform/files.h"
 #include "sound/sound.h"
 #include "sound_test_engine.h"
@@ -65,6 +66,32 @@ TEST(SoundExpansion, TheTemporaryFileIsNamedForWhatThePluginWritesAndRemoved) {
     for (const std::string& line : e->TakeLines()) started = started || line.find("event=start") != std::string::npos;
     EXPECT_TRUE(started) << c.statement;
   }
+}
+
+// Only the archive holds the file: the plug-in is handed a copy in the temporary folder, and
+// both the copy and what the plug-in wrote are gone afterwards.
+TEST(SoundExpansion, AFileFromTheArchivesIsHandedOverAsACopyThatIsRemoved) {
+  auto e = MakeSoundEngine("expand_from_archive");
+  EngineState& st = *e->st;
+  st.TempFolder = MakeTestDir("sound/expand_from_archive_tmp");
+  g_wave = SquareWav(44100, 2, 4410, 8000, 100);
+  g_call = ExpandCall{};
+  RegisterSoundExpander(st, FakeExpand);
+  ASSERT_FALSE(e->Run("soundpressplgin \"x.dll|xmd\"", true).exited);
+  pack::PackedEntry entry;
+  entry.name = "se\\chime.xmd";
+  entry.stored = "packed";
+  entry.expandedSize = 6;
+  e->WriteGameFile("arc.tma", pack::WriteTma({entry}));
+  st.archive.archivesOn = true;
+  ASSERT_FALSE(e->Run("dwave 1,\"se\\chime.xmd\"").exited);
+  EXPECT_EQ(std::filesystem::path(g_call.source).parent_path(), std::filesystem::path(st.TempFolder));
+  EXPECT_EQ(g_call.output, st.TempFolder + "/Tmiltmp.wav");
+  EXPECT_FALSE(std::filesystem::exists(g_call.source));
+  EXPECT_TRUE(std::filesystem::is_empty(st.TempFolder));
+  bool started = false;
+  for (const std::string& line : e->TakeLines()) started = started || line.find("event=start") != std::string::npos;
+  EXPECT_TRUE(started);
 }
 
 }  // namespace
