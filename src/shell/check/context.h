@@ -33,6 +33,7 @@ struct ScriptFacts {
   bool shift1 = false, shift2 = false;  // tm2, tm3
   std::string archiveFolder;            // tmadir, when given as a literal
   bool archivePlugins = false;          // arc: plug-ins read archives the checker cannot
+  bool imagePlugins = false;            // spi: plug-ins read kinds of picture the engine does not
   bool rubyUsed = false;         // rubyon or rubyon2 anywhere
   bool preTextGosub = false;
   bool textGosub = false;

@@ -4,6 +4,7 @@
 #include "core/engine_state.h"
 #include "core/sjis.h"
 #include "graphics/image_tag.h"
+#include "graphics/picture_source.h"
 #include "platform/files.h"
 #include "shell/check/context.h"
 
@@ -35,6 +36,25 @@ void CheckResource(Context& cx, int pos, std::string_view name) {
   cx.Error(pos, "no file \"" + std::string(name) + "\" (neither in the game folder nor in the archives)");
 }
 
+namespace {
+
+// The kinds of picture the engine itself decodes; others need an image plug-in (`spi`).
+bool EngineReadsPicture(std::string_view name) {
+  const std::string ext = PictureExtension(name);
+  return ext == "bmp" || ext == "jpg" || ext == "jpeg" || ext == "spb";
+}
+
+void CheckPictureKind(Context& cx, int pos, std::string_view name) {
+  // A missing file is reported as missing; a library here is an effect plug-in.
+  if (!cx.reporting || name.empty() || EngineReadsPicture(name) || cx.facts.imagePlugins) return;
+  if (PictureExtension(name) == "dll" || !ResourceExists(cx, name)) return;
+  cx.Error(pos, "picture \"" + std::string(name) +
+                    "\" is of a kind the engine does not read (it reads .bmp, .jpg, .jpeg and .spb; an image "
+                    "plug-in named by spi reads others)");
+}
+
+}  // namespace
+
 void CheckImageTag(Context& cx, int pos, std::string_view tag) {
   ImageTag parsed;
   if (ParseImageTag(tag, parsed) != TagError::None) {
@@ -43,7 +63,11 @@ void CheckImageTag(Context& cx, int pos, std::string_view tag) {
   }
   if (parsed.placeholder || parsed.isString) return;
   CheckResource(cx, pos, std::string_view(parsed.fileName));
-  if (parsed.hasMask) CheckResource(cx, pos, std::string_view(parsed.maskName));
+  CheckPictureKind(cx, pos, std::string_view(parsed.fileName));
+  if (parsed.hasMask) {
+    CheckResource(cx, pos, std::string_view(parsed.maskName));
+    CheckPictureKind(cx, pos, std::string_view(parsed.maskName));
+  }
 }
 
 }  // namespace talemill::check

@@ -50,6 +50,7 @@ void NoteFacts(Context& cx, Cursor& c, std::string_view command, bool inDefine) 
   if (!inDefine) return;
   if (command == "tma" || command == "tm2" || command == "tm3") f.archivesEnabled = true;
   if (command == "arc") f.archivePlugins = true;
+  if (command == "spi") f.imagePlugins = true;
   if (command == "tm2") f.shift1 = true;
   if (command == "tm3") f.shift2 = true;
   if (command == "tmadir") {

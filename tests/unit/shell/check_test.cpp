@@ -120,6 +120,20 @@ TEST(Check, DefineBlockSettingsAndUserCommands) {
                            }));
 }
 
+TEST(Check, PicturesOfKindsTheEngineDoesNotRead) {
+  const std::string body = "bg \"room.png\",1\nlsp 1,\":a;pic.bmp\",0,0\nend\n";
+  const std::string plain = MakeGame("png_picture", {{"0.txt", kHead + body}, {"pic.bmp", "BM"}, {"room.png", "PNG"}});
+  EXPECT_EQ(Findings(plain), (std::vector<std::string>{
+                                 "0.txt:4: error: picture \"room.png\" is of a kind the engine does not read (it "
+                                 "reads .bmp, .jpg, .jpeg and .spb; an image plug-in named by spi reads others)",
+                             }));
+  // An image plug-in may read it; the checker cannot tell, so it says nothing.
+  const std::string withPlugin =
+      MakeGame("png_picture_plugin", {{"0.txt", "*define\nspi \"png.dll|png\"\ngame\n*start\n" + body},
+                                      {"pic.bmp", "BM"}, {"room.png", "PNG"}, {"png.dll", "x"}});
+  EXPECT_EQ(Findings(withPlugin), std::vector<std::string>{});
+}
+
 TEST(Check, AScriptSavedAsUtf8IsNamedFirst) {
   const std::string dir =
       MakeGame("utf8_script", {{"0.txt", std::string(kHead) + U8(u8"こんにちは、世界。\\\nend\n")}});
