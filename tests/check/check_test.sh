@@ -15,6 +15,10 @@ if ! diff -u "$here/broken_game.expected" <(printf '%s\n' "$out"); then fail "br
 out=$(cd "$here" && "$bin" check clean_game); rc=$?
 [[ $rc == 0 && $out == "clean_game: no problems found" ]] || fail "clean_game: status $rc, report: $out"
 
+# A script file named in place of its folder (as the desktop entry passes it) checks the folder.
+out=$(cd "$here" && "$bin" check clean_game/0.txt); rc=$?
+[[ $rc == 0 && $out == "clean_game: no problems found" ]] || fail "clean_game/0.txt: status $rc, report: $out"
+
 out=$("$bin" check "$demo"); rc=$?
 [[ $rc == 0 && $out == *": no problems found" ]] || fail "demo: status $rc, report: $out"
 

@@ -246,6 +246,11 @@ int RunCheckCommand(int argc, char** argv) {
     }
     gameDir = argv[i];
   }
+  // A script file named instead of its folder checks the folder it is in, as the player does.
+  if (platform::IsRegularFile(gameDir)) {
+    const size_t slash = gameDir.rfind('/');
+    gameDir = slash == std::string::npos ? "." : slash == 0 ? "/" : gameDir.substr(0, slash);
+  }
   if (!platform::IsDirectory(gameDir)) {
     std::fprintf(stderr, "talemill check: no game folder %s\n", gameDir.c_str());
     return 2;
