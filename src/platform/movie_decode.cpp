@@ -18,6 +18,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/av_memory_io.h"
 #include "platform/yuv_to_bgr.h"
 
 namespace talemill::platform {
@@ -31,37 +32,6 @@ constexpr int kOutRate = 44100;
 constexpr size_t kMaxQueuedFrames = 12;
 // A damaged file that keeps yielding packets nothing decodes from is given up after this many.
 constexpr int kMaxFruitlessPackets = 4096;
-
-struct MemoryFile {
-  std::string bytes;
-  size_t pos = 0;
-};
-
-int ReadMemory(void* opaque, uint8_t* buf, int size) {
-  auto* f = static_cast<MemoryFile*>(opaque);
-  const size_t n = std::min(static_cast<size_t>(size), f->bytes.size() - f->pos);
-  if (n == 0) return AVERROR_EOF;
-  std::memcpy(buf, f->bytes.data() + f->pos, n);
-  f->pos += n;
-  return static_cast<int>(n);
-}
-
-int64_t SeekMemory(void* opaque, int64_t offset, int whence) {
-  auto* f = static_cast<MemoryFile*>(opaque);
-  const auto size = static_cast<int64_t>(f->bytes.size());
-  if (whence == AVSEEK_SIZE) return size;
-  int64_t base = 0;
-  switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = static_cast<int64_t>(f->pos); break;
-    case SEEK_END: base = size; break;
-    default: return -1;
-  }
-  const int64_t to = base + offset;
-  if (to < 0 || to > size) return -1;
-  f->pos = static_cast<size_t>(to);
-  return to;
-}
 
 // Every reader FFmpeg has, but those that open further files or network streams named inside
 // the file (playlists, lists of files, session descriptions, numbered picture sequences): a
@@ -122,10 +92,11 @@ class FfmpegMovie : public MovieDecoder {
   }
 
   bool OpenMemory(std::string bytes, std::string& error) {
-    memory_.bytes = std::move(bytes);
+    memoryBytes_ = std::move(bytes);
+    memory_ = AvMemoryFile{memoryBytes_, 0};
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
     if (!buffer) return false;
-    io_ = avio_alloc_context(buffer, kIoBuffer, 0, &memory_, ReadMemory, nullptr, SeekMemory);
+    io_ = avio_alloc_context(buffer, kIoBuffer, 0, &memory_, AvReadMemory, nullptr, AvSeekMemory);
     if (!io_) {
       av_free(buffer);
       return false;
@@ -424,7 +395,8 @@ class FfmpegMovie : public MovieDecoder {
   }
 
   MovieLimits limits_;
-  MemoryFile memory_;
+  std::string memoryBytes_;  // a movie read from memory: the bytes memory_ reads
+  AvMemoryFile memory_;
   AVIOContext* io_ = nullptr;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* video_ = nullptr;

@@ -10,26 +10,13 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "platform/av_memory_io.h"
+
 namespace talemill::platform {
 
 namespace {
 
 constexpr int kIoBuffer = 4096;
-
-// The file's bytes as FFmpeg reads them.
-struct MemoryFile {
-  std::string_view bytes;
-  size_t pos = 0;
-};
-
-int ReadPacket(void* opaque, uint8_t* buf, int size) {
-  auto* f = static_cast<MemoryFile*>(opaque);
-  const size_t n = std::min(static_cast<size_t>(size), f->bytes.size() - f->pos);
-  if (n == 0) return AVERROR_EOF;
-  std::memcpy(buf, f->bytes.data() + f->pos, n);
-  f->pos += n;
-  return static_cast<int>(n);
-}
 
 // Where blue, green, red and alpha lie in a packed pixel of the formats the GIF decoder gives.
 struct Packed {
@@ -80,7 +67,7 @@ bool ToSurface(const AVFrame* frame, Surface& out) {
 
 // Everything FFmpeg was given, freed in one place.
 struct Decoder {
-  MemoryFile file;
+  AvMemoryFile file;
   AVIOContext* io = nullptr;
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
@@ -107,7 +94,7 @@ bool DecodePicture(std::string_view bytes, int maxSide, Surface& out) {
   d.file.bytes = bytes;
   auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBuffer));
   if (!buffer) return false;
-  d.io = avio_alloc_context(buffer, kIoBuffer, 0, &d.file, ReadPacket, nullptr, nullptr);
+  d.io = avio_alloc_context(buffer, kIoBuffer, 0, &d.file, AvReadMemory, nullptr, nullptr);
   if (!d.io) {
     av_free(buffer);
     return false;

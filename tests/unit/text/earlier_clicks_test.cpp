@@ -7,33 +7,17 @@
 #include "core/engine_state.h"
 #include "platform/platform.h"
 #include "shell/shell.h"
+#include "headless_engine.h"
 #include "test_support.h"
 #include "text/click_wait.h"
 
 namespace talemill::test {
 namespace {
 
-struct Engine {
-  std::unique_ptr<platform::Platform> backEnd;
-  std::unique_ptr<EngineState> st;
-};
+using Engine = HeadlessEngine;
 
 Engine MakeEngine(const std::string& name, const std::string& timeline) {
-  Engine e;
-  const std::string dir = MakeTestDir("earlier_clicks/" + name);
-  platform::Options o;
-  o.headless = true;
-  o.transcriptFile = dir + "/transcript.jsonl";
-  o.timelineFile = dir + "/timeline.txt";
-  WriteFile(o.timelineFile, timeline);
-  std::string error;
-  e.backEnd = platform::CreateHeadless(o, error);
-  EXPECT_TRUE(e.backEnd) << error;
-  e.st = std::make_unique<EngineState>();
-  e.st->platform = e.backEnd.get();
-  e.st->shell.gameDir = dir;
-  InstallEngine(*e.st);
-  return e;
+  return MakeHeadlessEngine("earlier_clicks/" + name, timeline);
 }
 
 // At 10 ms the pointer moves and the player clicks (or presses Space); the engine takes the move
